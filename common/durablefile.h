@@ -1,0 +1,15 @@
+#pragma once
+
+#include "writeresult.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace kivora {
+
+// Replaces the whole file with the given bytes so that, whatever happens, the file holds
+// either its old or its new contents: the bytes go to a temporary file in the same
+// folder, are flushed to the disk, and the temporary file then takes the target's name.
+WriteResult replaceFileContents(const std::filesystem::path &target, std::string_view bytes);
+
+}  // namespace kivora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class QEventLoop;
+
+namespace kivora {
+
+class FormTimer;
+
+// A window with the life of a form: Load runs once before the first show, a modal show
+// returns when the form is hidden or unloaded, and Unload asks QueryUnload first (which
+// may cancel), then stops the form's timers for good. Hidden forms keep their timers.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    ~Form() override;
+
+    bool isLoaded() const { return m_loaded; }
+    void load();
+    void showModeless();
+    void showModal();
+    // Returns false when QueryUnload cancelled.
+    bool unload();
+
+Q_SIGNALS:
+    void unloaded();
+
+protected:
+    virtual void onLoad() {}
+    virtual void onQueryUnload(bool &cancel) { Q_UNUSED(cancel) }
+    FormTimer *addTimer(int intervalMs, bool enabled);
+
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    bool m_loaded = false;
+    bool m_loading = false;
+    QEventLoop *m_modalLoop = nullptr;
+};
+
+}  // namespace kivora

@@ -1,0 +1,65 @@
+#include "msgbox.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace kivora {
+namespace {
+
+MsgBox::Presenter &presenter()
+{
+    static MsgBox::Presenter instance;
+    return instance;
+}
+
+}  // namespace
+
+MsgBoxRequest MsgBox::request(const QString &text, MsgBoxStyle style, const QString &title)
+{
+    return {text, style, title.isEmpty() ? QGuiApplication::applicationDisplayName() : title};
+}
+
+std::unique_ptr<QMessageBox> MsgBox::build(QWidget *parent, const MsgBoxRequest &request)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(request.title);
+    box->setText(request.text);
+    switch (request.style) {
+    case MsgBoxStyle::Ok:
+        box->setIcon(QMessageBox::NoIcon);
+        box->setStandardButtons(QMessageBox::Ok);
+        break;
+    case MsgBoxStyle::OkInformation:
+        box->setIcon(QMessageBox::Information);
+        box->setStandardButtons(QMessageBox::Ok);
+        break;
+    case MsgBoxStyle::OkWarning:
+        box->setIcon(QMessageBox::Warning);
+        box->setStandardButtons(QMessageBox::Ok);
+        break;
+    case MsgBoxStyle::YesNoQuestion:
+        box->setIcon(QMessageBox::Question);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    }
+    return box;
+}
+
+MsgBoxAnswer MsgBox::show(QWidget *parent, const QString &text, MsgBoxStyle style, const QString &title)
+{
+    const MsgBoxRequest asked = request(text, style, title);
+    if (presenter())
+        return presenter()(asked);
+    auto box = build(parent, asked);
+    const int button = box->exec();
+    if (asked.style != MsgBoxStyle::YesNoQuestion)
+        return MsgBoxAnswer::Ok;
+    return button == QMessageBox::Yes ? MsgBoxAnswer::Yes : MsgBoxAnswer::No;
+}
+
+void MsgBox::setPresenter(Presenter newPresenter)
+{
+    presenter() = std::move(newPresenter);
+}
+
+}  // namespace kivora

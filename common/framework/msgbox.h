@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
+namespace kivora {
+
+enum class MsgBoxStyle {
+    Ok = 0,               // OK, no icon
+    YesNoQuestion = 36,   // Yes and No, question icon
+    OkWarning = 48,       // OK, exclamation icon
+    OkInformation = 64,   // OK, information icon
+};
+
+enum class MsgBoxAnswer { Ok, Yes, No };
+
+struct MsgBoxRequest {
+    QString text;
+    MsgBoxStyle style = MsgBoxStyle::Ok;
+    QString title;  // already resolved: the application's title when none was given
+};
+
+// Modal message boxes. Timers keep ticking while one is open. Tests install a presenter
+// that answers instead of a person.
+class MsgBox {
+public:
+    using Presenter = std::function<MsgBoxAnswer(const MsgBoxRequest &)>;
+
+    static MsgBoxAnswer show(QWidget *parent, const QString &text, MsgBoxStyle style,
+                             const QString &title = {});
+    static std::unique_ptr<QMessageBox> build(QWidget *parent, const MsgBoxRequest &request);
+    static MsgBoxRequest request(const QString &text, MsgBoxStyle style, const QString &title);
+    static void setPresenter(Presenter presenter);
+};
+
+}  // namespace kivora

@@ -1,0 +1,19 @@
+#pragma once
+
+class QScreen;
+
+namespace kivora {
+
+// Forms place their controls in twips, 1/1440 inch; the screen's logical resolution
+// turns them into pixels (15 twips a pixel at 96 dots per inch).
+class Twips {
+public:
+    static double perPixelX(const QScreen *screen = nullptr);
+    static double perPixelY(const QScreen *screen = nullptr);
+    static int toPixelsX(double twips, const QScreen *screen = nullptr);
+    static int toPixelsY(double twips, const QScreen *screen = nullptr);
+    static double fromPixelsX(int pixels, const QScreen *screen = nullptr);
+    static double fromPixelsY(int pixels, const QScreen *screen = nullptr);
+};
+
+}  // namespace kivora

@@ -1,0 +1,86 @@
+#include "notepositionfile.h"
+
+#include "durablefile.h"
+#include "decimaltext.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <string_view>
+
+namespace kivora {
+namespace {
+
+std::string numberField(float value)
+{
+    const std::string digits = shortestDecimalText(std::fabs(value));
+    return (value < 0 ? "-" : " ") + digits + ' ';
+}
+
+class ValueReader {
+public:
+    explicit ValueReader(std::string_view line) : m_line(line) {}
+
+    std::optional<float> nextNumber()
+    {
+        while (m_pos < m_line.size() && (m_line[m_pos] == ' ' || m_line[m_pos] == '\t'))
+            ++m_pos;
+        const size_t start = m_pos;
+        while (m_pos < m_line.size() && !isDelimiter(m_line[m_pos]))
+            ++m_pos;
+        const std::string_view text = m_line.substr(start, m_pos - start);
+        if (m_pos < m_line.size() && m_line[m_pos] == ',')
+            ++m_pos;
+        return toNumber(text);
+    }
+
+private:
+    static bool isDelimiter(char c) { return c == ' ' || c == ',' || c == '\r' || c == '\n'; }
+
+    static std::optional<float> toNumber(std::string_view text)
+    {
+        float value = 0.0f;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || result.ec != std::errc{} || result.ptr != text.data() + text.size()
+            || !std::isfinite(value))
+            return std::nullopt;
+        return value;
+    }
+
+    std::string_view m_line;
+    size_t m_pos = 0;
+};
+
+}  // namespace
+
+NotePositionFile::NotePositionFile(std::filesystem::path programFolder)
+    : m_path(std::move(programFolder) / "pset.dat")
+{
+}
+
+NotePosition NotePositionFile::read() const
+{
+    std::ifstream file(m_path, std::ios::binary);
+    std::string line;
+    if (!file || !std::getline(file, line))
+        return NotePosition::reset();
+    ValueReader reader(line);
+    const auto top = reader.nextNumber();
+    const auto left = reader.nextNumber();
+    if (!top || !left)
+        return NotePosition::reset();
+    return NotePosition{*top, *left};
+}
+
+WriteResult NotePositionFile::write(const NotePosition &position) const
+{
+    return replaceFileContents(m_path, numberField(position.top) + numberField(position.left) + "\r\n");
+}
+
+WriteResult NotePositionFile::writeTypedTop(const std::string &topText, float left) const
+{
+    return replaceFileContents(m_path, topText + numberField(left) + "\r\n");
+}
+
+}  // namespace kivora

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "noteposition.h"
+#include "writeresult.h"
+
+#include <filesystem>
+#include <string>
+
+namespace kivora {
+
+// pset.dat: one line "Top Left" CR LF. Numbers are written with a leading space (or
+// minus) and a trailing space: " 585  7875 ".
+class NotePositionFile {
+public:
+    explicit NotePositionFile(std::filesystem::path programFolder);
+
+    const std::filesystem::path &path() const { return m_path; }
+
+    // A missing file, or one without two numbers, gives the reset position.
+    NotePosition read() const;
+    WriteResult write(const NotePosition &position) const;
+    // Top as the user typed it, unchanged; Left in number form.
+    WriteResult writeTypedTop(const std::string &topText, float left) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace kivora

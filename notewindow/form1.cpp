@@ -1,0 +1,401 @@
+#include "form1.h"
+
+#include "pindrag.h"
+#include "hovertest.h"
+#include "tipline.h"
+
+#include "clock.h"
+#include "fontsize.h"
+#include "framework/colourvalue.h"
+#include "framework/formtimer.h"
+#include "framework/msgbox.h"
+#include "framework/programinfo.h"
+#include "framework/singleinstance.h"
+#include "framework/twips.h"
+#include "notechoice.h"
+#include "notefile.h"
+#include "notepositionfile.h"
+#include "os/helpviewer.h"
+#include "settingsrecordfile.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSvgWidget>
+
+namespace kivora {
+namespace {
+
+constexpr int kTranslucentAlpha = 120;
+constexpr int kOpaqueAlpha = 255;
+constexpr int kHoverIntervalMs = 200;
+constexpr std::int32_t kDesignBackColor = 12640511;
+const QColor kShownLabelColour(255, 0, 0);
+const QColor kOtherLabelColour(0, 0, 0);
+
+QString fromUtf8(const std::string &text) { return QString::fromStdString(text); }
+
+// Note texts keep Windows line ends on disk; the text box works with bare line feeds.
+QString textForDisplay(const std::string &noteText)
+{
+    return fromUtf8(noteText).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+std::string textForFile(const QString &shown)
+{
+    QString text = shown;
+    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
+}
+
+void setBackground(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    setBackground(label, QPalette::WindowText, colour);
+}
+
+}  // namespace
+
+Form1::Form1(const NoteWindowServices &services)
+    : Form(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_services(services)
+{
+    if (!m_services.pointerPosition)
+        m_services.pointerPosition = [] { return QCursor::pos(); };
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    createControls();
+    m_pinDrag = new PinDrag(this, [this] { storePosition(); });
+    Timer1 = addTimer(kHoverIntervalMs, true);
+    connect(Timer1, &FormTimer::timer, this, &Form1::onTimer1Timer);
+}
+
+Form1::~Form1() = default;
+
+void Form1::placeInTwips(QWidget *widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top),
+                        Twips::toPixelsX(width), Twips::toPixelsY(height));
+}
+
+QLabel *Form1::addLabel(const QString &caption, int left, int top, int width, int height)
+{
+    auto *label = new QLabel(caption, this);
+    placeInTwips(label, left, top, width, height);
+    label->setAttribute(Qt::WA_NoMousePropagation);
+    label->installEventFilter(this);
+    return label;
+}
+
+void Form1::createControls()
+{
+    setWindowTitle(QStringLiteral(" "));
+    setWindowIcon(QIcon(QStringLiteral(":/notewindow/kv2.svg")));
+    setFixedSize(Twips::toPixelsX(3195), Twips::toPixelsY(3855));
+    move(Twips::toPixelsX(7875), Twips::toPixelsY(585));
+    setAutoFillBackground(true);
+    setBackground(this, QPalette::Window, colourFromValue(kDesignBackColor));
+    setMouseTracking(true);
+
+    Text1 = new QPlainTextEdit(this);
+    placeInTwips(Text1, 120, 780, 2955, 2715);
+    Text1->setReadOnly(true);
+    Text1->setFrameStyle(QFrame::NoFrame);
+    Text1->setFocusPolicy(Qt::StrongFocus);
+    Text1->setFont(QFont(QStringLiteral("宋体"), 9));
+    setBackground(Text1, QPalette::Base, colourFromValue(kDesignBackColor));
+    Text1->setAttribute(Qt::WA_NoMousePropagation);
+    Text1->viewport()->setAttribute(Qt::WA_NoMousePropagation);
+    Text1->installEventFilter(this);
+    Text1->viewport()->installEventFilter(this);
+
+    Label2 = addLabel({}, 120, 540, 2895, 195);
+    const QFont noteLabelFont(QStringLiteral("黑体"), 10.5);
+    Label3 = addLabel(QStringLiteral("1"), 90, 3600, 195, 195);
+    Label4 = addLabel(QStringLiteral("2"), 390, 3600, 195, 195);
+    Label5 = addLabel(QStringLiteral("3"), 690, 3600, 195, 195);
+    for (QLabel *label : {Label3, Label4, Label5}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(noteLabelFont);
+        setTextColour(label, kOtherLabelColour);
+    }
+    Label6 = addLabel({}, 990, 3600, 2025, 255);
+    Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    QFont linkFont(QStringLiteral("宋体"), 9);
+    linkFont.setUnderline(true);
+    Label7 = addLabel(QStringLiteral("帮助"), 2220, 120, 375, 195);
+    Label1 = addLabel(QStringLiteral("关闭"), 2760, 120, 375, 195);
+    for (QLabel *label : {Label7, Label1}) {
+        label->setFont(linkFont);
+        label->setCursor(Qt::PointingHandCursor);
+    }
+
+    Image1 = new QSvgWidget(QStringLiteral(":/notewindow/pushpin.svg"), this);
+    placeInTwips(Image1, 1380, 0, 465, 525);
+    Image1->setCursor(Qt::SizeAllCursor);
+    Image1->setAttribute(Qt::WA_NoMousePropagation);
+    Image1->installEventFilter(this);
+}
+
+bool Form1::isInEditMode() const
+{
+    return !Text1->isReadOnly();
+}
+
+// ---- Startup -------------------------------------------------------------------------
+
+void Form1::onLoad()
+{
+    if (!checkExist()) {
+        m_refused = true;
+        return;
+    }
+    const NotePosition position = NotePositionFile(m_services.programFolder).read();
+    move(Twips::toPixelsX(position.left), Twips::toPixelsY(position.top));
+
+    const auto slot = noteToOpen(SettingsRecordFile(m_services.programFolder));
+    if (slot) {
+        m_shownSlot = *slot;
+        showNoteContent(*slot);
+        markShownLabel(*slot);
+    }
+    applyAppearance();
+    const LocalDateTime now = m_services.clock->now();
+    Label6->setText(fromUtf8(tipLineFor(now.hour, now.second)));
+    setAlpha(kTranslucentAlpha);
+}
+
+bool Form1::checkExist()
+{
+    SingleInstance *instance = m_services.singleInstance;
+    if (!instance || !instance->anotherInstanceRunning()) {
+        if (instance)
+            connect(instance, &SingleInstance::activationRequested, this, [this] {
+                show();
+                raise();
+                activateWindow();
+            });
+        return true;
+    }
+    MsgBox::show(nullptr, QStringLiteral("程序已执行"), MsgBoxStyle::OkInformation, QStringLiteral("注意"));
+    ProgramInfo::setTitle(QString());
+    setWindowTitle(QString());
+    instance->activateRunningInstance();
+    return false;
+}
+
+void Form1::showNote(NoteSlot slot)
+{
+    showNoteContent(slot);
+    applyAppearance();
+}
+
+void Form1::showNoteContent(NoteSlot slot)
+{
+    m_note = NoteFile(m_services.programFolder, *m_services.clock).load(slot).record;
+    m_fontPoints = wholeFontPoints(m_note.fontSize);
+    Label2->setText(savedAtLine());
+    Text1->setPlainText(textForDisplay(m_note.noteText));
+}
+
+void Form1::applyAppearance()
+{
+    if (m_note.backColor != 0) {
+        setBackground(this, QPalette::Window, colourFromValue(m_note.backColor));
+        setBackground(Text1, QPalette::Base, colourFromValue(m_note.backColor));
+    }
+    QFont font = Text1->font();
+    if (!m_note.fontName.empty())
+        font.setFamily(fromUtf8(m_note.fontName));
+    font.setBold(m_note.fontBold);
+    // A note that could not be loaded has no size; the text keeps the one it has.
+    if (m_fontPoints > 0)
+        font.setPointSize(m_fontPoints);
+    font.setItalic(m_note.fontItalic);
+    Text1->setFont(font);
+}
+
+void Form1::markShownLabel(NoteSlot slot)
+{
+    const QLabel *shown = slot == 1 ? Label3 : slot == 2 ? Label4 : Label5;
+    for (QLabel *label : {Label3, Label4, Label5})
+        setTextColour(label, label == shown ? kShownLabelColour : kOtherLabelColour);
+}
+
+QString Form1::savedAtLine() const
+{
+    return QStringLiteral("保存于") + fromUtf8(m_note.savedAt);
+}
+
+void Form1::setAlpha(int alpha)
+{
+    setWindowOpacity(alpha / 255.0);
+}
+
+// ---- Hover ---------------------------------------------------------------------------
+
+void Form1::onFormMouseMove()
+{
+    Timer1->setEnabled(true);
+}
+
+void Form1::onTimer1Timer()
+{
+    const QPoint pointer = m_services.pointerPosition();
+    const TwipsRect window{Twips::fromPixelsX(x()), Twips::fromPixelsY(y()),
+                           Twips::fromPixelsX(width()), Twips::fromPixelsY(height())};
+    if (pointerIsOver(pointer.x(), pointer.y(), Twips::perPixelX(), Twips::perPixelY(), window)) {
+        setAlpha(kOpaqueAlpha);
+        Timer1->setEnabled(false);
+    } else {
+        setAlpha(kTranslucentAlpha);
+    }
+}
+
+// ---- Pin -----------------------------------------------------------------------------
+
+void Form1::onImage1MouseDown(Qt::MouseButtons buttons, const QPoint &globalPos)
+{
+    if (buttons == Qt::LeftButton)
+        m_pinDrag->press(globalPos);  // the position is stored when the drag ends
+    else
+        storePosition();
+}
+
+void Form1::onImage1DblClick()
+{
+    const NotePosition reset = NotePosition::reset();
+    move(Twips::toPixelsX(reset.left), Twips::toPixelsY(reset.top));
+    storePosition();
+}
+
+void Form1::storePosition()
+{
+    const NotePosition position{static_cast<float>(Twips::fromPixelsY(y())),
+                                static_cast<float>(Twips::fromPixelsX(x()))};
+    // Losing the window's place is not worth interrupting the user for.
+    NotePositionFile(m_services.programFolder).write(position);
+}
+
+// ---- Notes, help, close --------------------------------------------------------------
+
+void Form1::onNoteLabelClick(NoteSlot slot)
+{
+    markShownLabel(slot);
+    showNote(slot);
+    m_shownSlot = slot;
+}
+
+void Form1::onLabel1Click()
+{
+    unload();
+}
+
+void Form1::onLabel7Click()
+{
+    const auto helpFile = fromFilesystemPath(m_services.programFolder / "kvhelp.chm");
+    if (m_services.processStarter)
+        m_services.processStarter->start(helpViewerCall(helpFile));
+}
+
+// ---- Editing -------------------------------------------------------------------------
+
+void Form1::onText1DblClick()
+{
+    Text1->setReadOnly(false);
+    Text1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Text1->setLineWidth(1);
+    Label6->setText(QStringLiteral("按Ctrl+S结束编辑并保存"));
+    Label2->setText(QStringLiteral("按Esc键可退出编辑"));
+}
+
+void Form1::onText1KeyUp(int key, Qt::KeyboardModifiers modifiers)
+{
+    modifiers &= ~Qt::KeypadModifier;
+    if (isInEditMode() && key == Qt::Key_S && modifiers == Qt::ControlModifier) {
+        saveAndReload();
+        return;
+    }
+    if (key == Qt::Key_Escape)
+        leaveEditMode();
+}
+
+void Form1::saveAndReload()
+{
+    if (isNoteSlot(m_shownSlot)) {
+        NoteRecord edited = m_note;
+        edited.noteText = textForFile(Text1->toPlainText());
+        edited.fontSize = m_fontPoints;
+        const WriteResult saved = NoteFile(m_services.programFolder, *m_services.clock).save(m_shownSlot, edited);
+        if (!saved) {
+            // Keep the user's words on screen, still editable, rather than reloading
+            // the old note as if it had been saved.
+            MsgBox::show(this, QStringLiteral("便条没有保存成功，请检查程序文件夹是否可以写入。\n")
+                                   + fromUtf8(saved.error),
+                         MsgBoxStyle::OkWarning, QStringLiteral("注意"));
+            return;
+        }
+    }
+    Q_EMIT reloadRequested();
+}
+
+void Form1::leaveEditMode()
+{
+    Text1->setReadOnly(true);
+    Text1->setFrameStyle(QFrame::NoFrame);
+    Label6->setText(QStringLiteral("可双击文字区域进行编辑"));
+    Label2->setText(savedAtLine());
+}
+
+// ---- Window events -------------------------------------------------------------------
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == Image1) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (type == QEvent::MouseButtonPress)
+            onImage1MouseDown(mouse->buttons(), mouse->globalPosition().toPoint());
+        else if (type == QEvent::MouseMove)
+            m_pinDrag->pointerMoved(mouse->globalPosition().toPoint());
+        else if (type == QEvent::MouseButtonRelease)
+            m_pinDrag->release();
+        else if (type == QEvent::MouseButtonDblClick)
+            onImage1DblClick();
+    } else if (watched == Text1->viewport() && type == QEvent::MouseButtonDblClick) {
+        onText1DblClick();
+    } else if (watched == Text1 && type == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            onText1KeyUp(key->key(), key->modifiers());
+    } else if (type == QEvent::MouseButtonRelease
+               && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == Label3 || watched == Label4 || watched == Label5)
+            onNoteLabelClick(watched == Label3 ? 1 : watched == Label4 ? 2 : 3);
+        else if (watched == Label1)
+            onLabel1Click();
+        else if (watched == Label7)
+            onLabel7Click();
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent *event)
+{
+    onFormMouseMove();
+    Form::mouseMoveEvent(event);
+}
+
+void Form1::moveEvent(QMoveEvent *event)
+{
+    Form::moveEvent(event);
+    m_pinDrag->windowMoved();
+}
+
+}  // namespace kivora

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "framework/form.h"
+#include "notewindowservices.h"
+#include "noterecord.h"
+#include "noteslot.h"
+
+#include <QColor>
+
+#include <cstdint>
+#include <optional>
+
+class QLabel;
+class QPlainTextEdit;
+class QSvgWidget;
+
+namespace kivora {
+
+class FormTimer;
+class PinDrag;
+
+// The note window: one of the three notes on the desktop, translucent until the pointer
+// comes over it, dragged by its pin and edited in place.
+class Form1 : public Form {
+    Q_OBJECT
+
+public:
+    explicit Form1(const NoteWindowServices &services);
+    ~Form1() override;
+
+    // Set when the load found another note window running; this process is to end.
+    bool refusedAsSecondInstance() const { return m_refused; }
+    NoteSlot shownSlot() const { return m_shownSlot; }
+    bool isInEditMode() const;
+
+    FormTimer *Timer1 = nullptr;
+    QPlainTextEdit *Text1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label7 = nullptr;
+    QSvgWidget *Image1 = nullptr;
+
+    // The events of the window and its controls, as the window system raises them.
+    void onFormMouseMove();
+    void onTimer1Timer();
+    void onImage1MouseDown(Qt::MouseButtons buttons, const QPoint &globalPos);
+    void onImage1DblClick();
+    void onNoteLabelClick(NoteSlot slot);
+    void onLabel1Click();
+    void onLabel7Click();
+    void onText1DblClick();
+    void onText1KeyUp(int key, Qt::KeyboardModifiers modifiers);
+
+Q_SIGNALS:
+    // A save asks for the window to be closed and loaded afresh.
+    void reloadRequested();
+
+protected:
+    void onLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void createControls();
+    QLabel *addLabel(const QString &caption, int left, int top, int width, int height);
+    void placeInTwips(QWidget *widget, int left, int top, int width, int height);
+    bool checkExist();
+    void showNote(NoteSlot slot);
+    void showNoteContent(NoteSlot slot);
+    void applyAppearance();
+    void markShownLabel(NoteSlot slot);
+    void setAlpha(int alpha);
+    void storePosition();
+    void saveAndReload();
+    void leaveEditMode();
+    QString savedAtLine() const;
+
+    NoteWindowServices m_services;
+    PinDrag *m_pinDrag = nullptr;
+    NoteSlot m_shownSlot = 0;
+    // The note as last loaded, in the note window's own types: whole-point font size.
+    NoteRecord m_note;
+    std::int16_t m_fontPoints = 0;
+    bool m_refused = false;
+};
+
+}  // namespace kivora

@@ -1,0 +1,27 @@
+#include "notewindow.h"
+
+#include "framework/detachedprocessstarter.h"
+#include "framework/programinfo.h"
+#include "framework/singleinstance.h"
+#include "systemclock.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kv2"));
+    kivora::ProgramInfo::setTitle(QStringLiteral("kv2"));
+    // The program ends when its form is unloaded, not when a window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    kivora::SystemClock clock;
+    kivora::DetachedProcessStarter processStarter;
+    kivora::SingleInstance singleInstance(QStringLiteral("kv2"));
+    kivora::NoteWindowServices services{kivora::ProgramInfo::programFolder(), &clock,
+                                        &processStarter, &singleInstance, {}};
+    kivora::NoteWindow noteWindow(services);
+    if (!noteWindow.start())
+        return 0;
+    return QApplication::exec();
+}

@@ -1,0 +1,51 @@
+#include "notewindow.h"
+
+#include "form1.h"
+
+namespace kivora {
+
+NoteWindow::NoteWindow(const NoteWindowServices &services) : m_services(services)
+{
+}
+
+NoteWindow::~NoteWindow()
+{
+    delete m_form;
+}
+
+Form1 *NoteWindow::createForm()
+{
+    auto *form = new Form1(m_services);
+    connect(form, &Form1::reloadRequested, this, &NoteWindow::reload, Qt::QueuedConnection);
+    return form;
+}
+
+bool NoteWindow::start()
+{
+    m_form = createForm();
+    m_form->load();
+    if (m_form->refusedAsSecondInstance())
+        return false;
+    m_form->show();
+    return true;
+}
+
+void NoteWindow::reload()
+{
+    Form1 *old = m_form;
+    // The old window goes first, so the new one is a fresh window on the screen; the
+    // new one is loaded before the old is unloaded, so the program does not end between.
+    m_form = createForm();
+    if (old) {
+        old->hide();
+        m_form->load();
+        old->unload();
+        old->deleteLater();
+    } else {
+        m_form->load();
+    }
+    m_form->show();
+    Q_EMIT reloaded();
+}
+
+}  // namespace kivora

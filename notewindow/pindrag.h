@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QTimer>
+
+#include <functional>
+
+class QWidget;
+
+namespace kivora {
+
+// Moves the note window while the left button holds its pin, then has the position
+// stored. Where the window system can move windows itself, it does the moving and the
+// position is stored once the window has come to rest; elsewhere (an X server without a
+// window manager) the window follows the pointer by our own moves and the position is
+// stored when the button is released.
+class PinDrag : public QObject {
+    Q_OBJECT
+
+public:
+    PinDrag(QWidget *window, std::function<void()> storePosition);
+
+    void press(const QPoint &globalPos);
+    void pointerMoved(const QPoint &globalPos);
+    void release();
+    // The window has moved; during a move by the window system this restarts the wait
+    // for it to come to rest.
+    void windowMoved();
+
+private:
+    void systemMoveSettled();
+
+    QWidget *m_window;
+    std::function<void()> m_storePosition;
+    QTimer m_settle;
+    QPoint m_grabOffset;
+    bool m_ownDrag = false;
+    bool m_systemMove = false;
+};
+
+}  // namespace kivora

@@ -1,0 +1,208 @@
+#include "gb18030.h"
+#include "notefile.h"
+#include "notefileformat.h"
+#include "settableclock.h"
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kivora {
+namespace {
+
+using test::TempFolder;
+
+const LocalDateTime kSunday{2010, 3, 7, 9, 5, 7};
+
+// "03-07-2010 星期日 9:05:07" and "宋体" as code page 936 writes them.
+const std::string kStampCp936 = "03-07-2010 \xD0\xC7\xC6\xDA\xC8\xD5 9:05:07";
+const std::string kSongTiCp936 = "\xCB\xCE\xCC\xE5";
+// "便条" and "开会, 带上报告" on two lines.
+const std::string kTextCp936 = "\xB1\xE3\xCC\xF5\r\n\xBF\xAA\xBB\xE1, \xB4\xF8\xC9\xCF\xB1\xA8\xB8\xE6";
+
+const std::string kHandMadeFile = "\"" + kStampCp936 + "\",\"" + kTextCp936 + "\",16744576,\""
+                                  + kSongTiCp936 + "\",12,#TRUE#,#FALSE#\r\n";
+
+TEST(NoteFile, ReadsAHandMadeCodePage936FileAndWritesItBackByteForByte)
+{
+    TempFolder folder;
+    folder.writeBytes("note2.dat", kHandMadeFile);
+    SettableClock clock(kSunday);
+    NoteFile notes(folder.path(), clock);
+
+    LoadedNote loaded = notes.load(2);
+    ASSERT_TRUE(loaded.found);
+    EXPECT_TRUE(loaded.complete);
+    EXPECT_EQ(loaded.record.savedAt, "03-07-2010 星期日 9:05:07");
+    EXPECT_EQ(loaded.record.noteText, "便条\r\n开会, 带上报告");
+    EXPECT_EQ(loaded.record.backColor, 16744576);
+    EXPECT_EQ(loaded.record.fontName, "宋体");
+    EXPECT_EQ(loaded.record.fontSize, 12.0f);
+    EXPECT_TRUE(loaded.record.fontBold);
+    EXPECT_FALSE(loaded.record.fontItalic);
+
+    std::filesystem::remove(folder / "note2.dat");
+    ASSERT_TRUE(notes.save(2, loaded.record));
+    EXPECT_EQ(folder.readBytes("note2.dat"), kHandMadeFile);
+}
+
+TEST(NoteFile, SaveStampsTheRecordAndMakesItTheCurrentNote)
+{
+    TempFolder folder;
+    SettableClock clock(kSunday);
+    NoteFile notes(folder.path(), clock);
+    NoteRecord record{"old stamp", "text", 0, "", 9.75f, false, true};
+    ASSERT_TRUE(notes.save(3, record));
+    EXPECT_EQ(record.savedAt, "03-07-2010 星期日 9:05:07");
+    EXPECT_EQ(gb18030ToUtf8(folder.readBytes("note3.dat")),
+              "\"03-07-2010 星期日 9:05:07\",\"text\",0,\"\",9.75,#FALSE#,#TRUE#\r\n");
+    EXPECT_EQ(folder.readBytes("config.dat"), std::string(27, '\0') + "[KVnum]=3");
+}
+
+TEST(NoteFile, SaveOfANonSlotWritesNothing)
+{
+    TempFolder folder;
+    SettableClock clock;
+    NoteRecord record;
+    for (int slot : {0, 4, -1})
+        EXPECT_FALSE(NoteFile(folder.path(), clock).save(slot, record));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+struct RoundTripCase {
+    const char *name;
+    NoteRecord record;
+    std::string storedSize;  // the size field as it stands in the file
+};
+
+class NoteRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(NoteRoundTrip, ReadsBackWhatWasSaved)
+{
+    TempFolder folder;
+    SettableClock clock(kSunday);
+    NoteFile notes(folder.path(), clock);
+    NoteRecord record = GetParam().record;
+    ASSERT_TRUE(notes.save(1, record));
+    const LoadedNote loaded = notes.load(1);
+    EXPECT_TRUE(loaded.complete);
+    EXPECT_EQ(loaded.record, record);
+    const std::string file = gb18030ToUtf8(folder.readBytes("note.dat"));
+    EXPECT_NE(file.find("," + GetParam().storedSize + ",#"), std::string::npos) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoteRoundTrip,
+    ::testing::Values(
+        RoundTripCase{"linesAndCommas", {"", "第一行, 逗号\r\n第二行,,\r\n\r\n", 255, "黑体", 10.5f, true, true}, "10.5"},
+        RoundTripCase{"emptyText", {"", "", 0, "", 11.5f, false, false}, "11.5"},
+        RoundTripCase{"quotes", {"", "他说\"明天\"见\"", 1, "Font \"X\"", 12.0f, false, false}, "12"},
+        RoundTripCase{"outsideCodePage936", {"", "emoji 😀 rare 𠀀 euro €", -1, "", 9.75f, false, false}, "9.75"},
+        RoundTripCase{"escapeCharacterItself", {"", "\xEE\x9D\xA5q and \xEE\x9D\xA5", 0, "", 0.0f, false, false}, "0"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(NoteFileFormat, TextsWithoutQuotesAreStoredUnchanged)
+{
+    const NoteRecord record{"s", "a,b\r\nc", 5, "f", 12.0f, false, false};
+    EXPECT_EQ(formatNoteRecord(record), "\"s\",\"a,b\r\nc\",5,\"f\",12,#FALSE#,#FALSE#\r\n");
+}
+
+TEST(NoteFileFormat, AQuoteIsStoredWithoutADoubleQuoteCharacter)
+{
+    const std::string line = formatNoteRecord({"", "say \"hi\"", 0, "", 0.0f, false, false});
+    EXPECT_EQ(line.find("say \""), std::string::npos);
+    EXPECT_EQ(std::count(line.begin(), line.end(), '"'), 6);
+}
+
+struct DamagedCase {
+    const char *name;
+    std::string bytes;
+    NoteRecord expected;
+    bool complete;
+};
+
+class DamagedNote : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedNote, LoadsWhatIsThereAndLeavesTheRestEmpty)
+{
+    TempFolder folder;
+    folder.writeBytes("note.dat", GetParam().bytes);
+    SettableClock clock;
+    const LoadedNote loaded = NoteFile(folder.path(), clock).load(1);
+    EXPECT_EQ(loaded.record, GetParam().expected);
+    EXPECT_EQ(loaded.complete, GetParam().complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedNote,
+    ::testing::Values(
+        DamagedCase{"empty", "", {}, false},
+        DamagedCase{"stampOnly", "\"s\"\r\n", {"s", "", 0, "", 0.0f, false, false}, false},
+        DamagedCase{"cutInsideTheText", "\"s\",\"half a te", {"s", "half a te", 0, "", 0.0f, false, false}, false},
+        DamagedCase{"noSize", "\"s\",\"t\",255,\"f\"", {"s", "t", 255, "f", 0.0f, false, false}, false},
+        DamagedCase{"spacesBeforeFields", "  \"s\", \t\"t\", 7 ,\"f\",  8 ,#TRUE#, #TRUE#\r\n",
+                    {"s", "t", 7, "f", 8.0f, true, true}, true},
+        DamagedCase{"badBytes", "\"\xFF\xFF\",\"\x81\",x,\"\",y,z,#TRUE#",
+                    {"\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD", 0, "", 0.0f, false, true}, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(NoteFile, MissingFileIsNotFound)
+{
+    TempFolder folder;
+    SettableClock clock;
+    const LoadedNote loaded = NoteFile(folder.path(), clock).load(3);
+    EXPECT_FALSE(loaded.found);
+    EXPECT_EQ(loaded.record, NoteRecord{});
+}
+
+TEST(NoteFile, FailedSaveIsReportedAndKeepsTheOldFile)
+{
+    TempFolder folder;
+    SettableClock clock(kSunday);
+    std::filesystem::create_directory(folder / "note.dat");  // cannot be replaced by a file
+    NoteRecord record{"before", "new words", 0, "", 9.0f, false, false};
+    const WriteResult result = NoteFile(folder.path(), clock).save(1, record);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(record.savedAt, "before");
+    EXPECT_FALSE(folder.exists("config.dat"));  // not made the current note either
+}
+
+// A process killed in the middle of saving must leave either the old or the new note.
+TEST(NoteFile, KillingTheSaverNeverLeavesAPartialNote)
+{
+    TempFolder folder;
+    SettableClock clock(kSunday);
+    NoteFile notes(folder.path(), clock);
+    const std::string first(200000, 'a');
+    const std::string second = std::string(150000, 'b') + "便条";
+    NoteRecord record{"", first, 0, "", 9.0f, false, false};
+    ASSERT_TRUE(notes.save(1, record));
+
+    std::mt19937 random(12345);
+    for (int round = 0; round < 60; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            NoteRecord changing{"", first, 0, "", 9.0f, false, false};
+            for (int i = 0;; ++i) {
+                changing.noteText = i % 2 ? first : second;
+                notes.save(1, changing);
+            }
+        }
+        usleep(1000 + random() % 20000);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        const LoadedNote loaded = notes.load(1);
+        ASSERT_TRUE(loaded.complete) << "round " << round;
+        ASSERT_TRUE(loaded.record.noteText == first || loaded.record.noteText == second) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace kivora

@@ -1,0 +1,42 @@
+#include "decimaltext.h"
+#include "fontsize.h"
+#include "savedatstamp.h"
+#include "weekdaytext.h"
+
+#include <gtest/gtest.h>
+
+namespace kivora {
+namespace {
+
+TEST(SavedAtStamp, IsMonthDayYearWeekdayAndTimeWithoutLeadingZero)
+{
+    EXPECT_EQ(savedAtStamp({2010, 3, 7, 9, 5, 7}), "03-07-2010 星期日 9:05:07");
+    EXPECT_EQ(savedAtStamp({2026, 12, 15, 23, 59, 0}), "12-15-2026 星期二 23:59:00");
+    EXPECT_EQ(savedAtStamp({2024, 2, 29, 0, 0, 9}), "02-29-2024 星期四 0:00:09");
+}
+
+TEST(WeekdayText, NamesSundayFirstAndNothingOutsideTheWeek)
+{
+    const char *expected[] = {"", "星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六", ""};
+    for (int number = 0; number <= 8; ++number)
+        EXPECT_EQ(weekdayText(number), expected[number]) << number;
+}
+
+TEST(FontSize, WholePointsRoundHalfToEven)
+{
+    const std::pair<double, int> cases[] = {{10.5, 10}, {11.5, 12}, {12.0, 12}, {9.75, 10},
+                                            {0.0, 0}, {1e9, 32767}};
+    for (const auto &[points, whole] : cases)
+        EXPECT_EQ(wholeFontPoints(points), whole) << points;
+}
+
+TEST(DecimalText, IsShortestWithoutExponent)
+{
+    const std::pair<float, const char *> cases[] = {{10.5f, "10.5"}, {9.75f, "9.75"}, {12.0f, "12"},
+                                                    {585.0f, "585"}, {0.1f, "0.1"}};
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(shortestDecimalText(value), text) << value;
+}
+
+}  // namespace
+}  // namespace kivora
