@@ -1,1 +1,84 @@
+#include "framework/detachedprocessstarter.h"
+#include "framework/programinfo.h"
+#include "framework/singleinstance.h"
+#include "framework/twips.h"
+#include "tempfolder.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kivora {
+namespace {
+
+using test::TempFolder;
+
+QString qpath(const std::filesystem::path &path) { return fromFilesystemPath(path); }
+
+TEST(ProcessStart, ArgumentsReachTheProgramWholeEvenWithBlanks)
+{
+    TempFolder folder;  // its name has a blank in it
+    const auto script = folder / "print args.sh";
+    folder.writeBytes("print args.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"$(dirname \"$0\")/out.txt\"\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+
+    DetachedProcessStarter starter;
+    ASSERT_TRUE(starter.start({qpath(script), {QStringLiteral("a b"), QStringLiteral("帮助 文件.chm"), QStringLiteral("$(x);")}}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folder.readBytes("out.txt").size() > 0; }, 5000));
+    EXPECT_EQ(folder.readBytes("out.txt"), "[a b]\n[帮助 文件.chm]\n[$(x);]\n");
+    EXPECT_FALSE(starter.start({qpath(folder / "no such program"), {}}));
+}
+
+TEST(SingleInstanceRule, SecondStartFindsTheFirstAndCanActivateIt)
+{
+    TempFolder folder;
+    const QString where = qpath(folder.path());
+    SingleInstance first(QStringLiteral("kv2"), where);
+    ASSERT_FALSE(first.anotherInstanceRunning());
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
+
+    SingleInstance second(QStringLiteral("kv2"), where);
+    EXPECT_TRUE(second.anotherInstanceRunning());
+    EXPECT_TRUE(second.activateRunningInstance());
+    EXPECT_TRUE(activations.wait(2000));
+
+    SingleInstance otherProgram(QStringLiteral("quillary2"), where);
+    EXPECT_FALSE(otherProgram.anotherInstanceRunning());
+}
+
+TEST(SingleInstanceRule, TheLockIsFreeAgainAfterTheFirstEnds)
+{
+    TempFolder folder;
+    const QString where = qpath(folder.path());
+    {
+        SingleInstance first(QStringLiteral("kv2"), where);
+        ASSERT_FALSE(first.anotherInstanceRunning());
+    }
+    SingleInstance next(QStringLiteral("kv2"), where);
+    EXPECT_FALSE(next.anotherInstanceRunning());
+}
+
+TEST(SingleInstanceRule, ALockLeftByADeadProcessIsTakenOver)
+{
+    TempFolder folder;
+    // What QLockFile leaves behind: pid, program name, host name; this pid is not alive.
+    folder.writeBytes("kv2.lock", "999999\nkv2\n" + QSysInfo::machineHostName().toStdString() + "\n");
+    SingleInstance instance(QStringLiteral("kv2"), qpath(folder.path()));
+    EXPECT_FALSE(instance.anotherInstanceRunning());
+}
+
+TEST(TwipsRule, FifteenTwipsAPixelAtNinetySixDotsPerInch)
+{
+    ASSERT_DOUBLE_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 96.0);
+    EXPECT_DOUBLE_EQ(Twips::perPixelX(), 15.0);
+    EXPECT_DOUBLE_EQ(Twips::perPixelY(), 15.0);
+    EXPECT_EQ(Twips::toPixelsX(7875), 525);
+    EXPECT_EQ(Twips::toPixelsY(585), 39);
+    EXPECT_DOUBLE_EQ(Twips::fromPixelsX(100), 1500.0);
+}
+
+}  // namespace
+}  // namespace kivora

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kivora needs to build, run and test, but only those that
+# are missing. Sourced by run.sh and test.sh.
+
+kivora_packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins
+  libcanberra-dev
+  libgtest-dev libbenchmark-dev
+  libxcb1-dev xvfb xauth xdotool
+  fonts-wqy-microhei
+)
+
+kivora_install_missing() {
+  local missing=() package
+  for package in "${kivora_packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+kivora_build() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build -j"$(nproc)"
+}
