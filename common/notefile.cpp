@@ -1,13 +1,12 @@
 #include "notefile.h"
 
 #include "durablefile.h"
+#include "filebytes.h"
 #include "gb18030.h"
 #include "notefileformat.h"
 #include "savedatstamp.h"
 #include "settingsrecordfile.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace kivora {
 
@@ -26,11 +25,10 @@ LoadedNote NoteFile::load(NoteSlot slot) const
     LoadedNote loaded;
     if (!isNoteSlot(slot))
         return loaded;
-    std::ifstream file(pathOf(slot), std::ios::binary);
-    if (!file)
+    const auto bytes = readFileBytes(pathOf(slot));
+    if (!bytes)
         return loaded;
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    const ParsedNote parsed = parseNoteRecord(gb18030ToUtf8(bytes));
+    const ParsedNote parsed = parseNoteRecord(gb18030ToUtf8(*bytes));
     loaded.record = parsed.record;
     loaded.found = true;
     loaded.complete = parsed.complete;

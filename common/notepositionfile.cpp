@@ -1,11 +1,11 @@
 #include "notepositionfile.h"
 
 #include "durablefile.h"
+#include "filebytes.h"
 #include "decimaltext.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <string_view>
 
@@ -61,11 +61,10 @@ NotePositionFile::NotePositionFile(std::filesystem::path programFolder)
 
 NotePosition NotePositionFile::read() const
 {
-    std::ifstream file(m_path, std::ios::binary);
-    std::string line;
-    if (!file || !std::getline(file, line))
+    const auto bytes = readFileBytes(m_path);
+    if (!bytes)
         return NotePosition::reset();
-    ValueReader reader(line);
+    ValueReader reader(std::string_view(*bytes).substr(0, bytes->find('\n')));
     const auto top = reader.nextNumber();
     const auto left = reader.nextNumber();
     if (!top || !left)

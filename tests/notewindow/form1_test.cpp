@@ -1,1 +1,418 @@
+#include "form1.h"
+#include "notewindow.h"
+
+#include "framework/colourvalue.h"
+#include "framework/formregistry.h"
+#include "framework/formtimer.h"
+#include "framework/msgbox.h"
+#include "framework/programinfo.h"
+#include "framework/singleinstance.h"
+#include "gb18030.h"
+#include "notefileformat.h"
+#include "recordingprocessstarter.h"
+#include "settableclock.h"
+#include "tempfolder.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSvgWidget>
+#include <QTest>
 #include <gtest/gtest.h>
+
+namespace kivora {
+namespace {
+
+using test::TempFolder;
+
+constexpr double kTranslucent = 120 / 255.0;
+const std::string kConfigHead = "[kvrun]=0" + std::string(9, '\0') + "[mainR]=0";
+
+std::string configWith(char current, char reminded, char showReminded)
+{
+    return kConfigHead + "[KVnum]=" + current + "[remin]=" + reminded + "[dskvr]=" + showReminded;
+}
+
+QColor background(const QWidget *widget, QPalette::ColorRole role)
+{
+    return widget->palette().color(role);
+}
+
+class NoteWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FormRegistry::setLastFormUnloadedAction([this] { ++programEnds; });
+        MsgBox::setPresenter([this](const MsgBoxRequest &request) {
+            messages.push_back(request);
+            return MsgBoxAnswer::Ok;
+        });
+        instance = std::make_unique<SingleInstance>(QStringLiteral("kv2"), fromFilesystemPath(locks.path()));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        FormRegistry::setLastFormUnloadedAction({});
+        MsgBox::setPresenter({});
+    }
+
+    void writeNote(NoteSlot slot, const NoteRecord &record)
+    {
+        folder.writeBytes(noteFileName(slot), utf8ToGb18030(formatNoteRecord(record)));
+    }
+
+    NoteWindowServices services()
+    {
+        return NoteWindowServices{folder.path(), &clock, &starter, instance.get(), [this] { return pointer; }};
+    }
+
+    Form1 *start()
+    {
+        window = std::make_unique<NoteWindow>(services());
+        EXPECT_TRUE(window->start());
+        return window->form();
+    }
+
+    Form1 *form() const { return window->form(); }
+
+    void pressPin(Qt::MouseButton button, QPoint global)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(global), button, button, {});
+        QApplication::sendEvent(form()->Image1, &press);
+    }
+
+    void movePin(QPoint global)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(global), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(form()->Image1, &move);
+    }
+
+    void releasePin(QPoint global)
+    {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(global), Qt::LeftButton, {}, {});
+        QApplication::sendEvent(form()->Image1, &release);
+    }
+
+    void pressKeys(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(form()->Text1, key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    TempFolder folder;
+    TempFolder locks;
+    SettableClock clock{LocalDateTime{2026, 12, 15, 9, 30, 20}};
+    test::RecordingProcessStarter starter;
+    std::unique_ptr<SingleInstance> instance;
+    QPoint pointer{0, 0};
+    std::unique_ptr<NoteWindow> window;
+    std::vector<MsgBoxRequest> messages;
+    int programEnds = 0;
+};
+
+const NoteRecord kBlueNote{"12-14-2026 星期一 8:00:00", "蓝色便条\r\n第二行", 16711680, "楷体", 11.5f, true, false};
+const NoteRecord kPlainNote{"12-13-2026 星期日 7:00:00", "no colour", 0, "", 10.5f, false, true};
+
+TEST_F(NoteWindowTest, StartsAsDesignedTranslucentAtItsStoredPlace)
+{
+    folder.writeBytes("pset.dat", " 600  1500 \r\n");
+    Form1 *note = start();
+    EXPECT_EQ(note->pos(), QPoint(100, 40));
+    EXPECT_EQ(note->size(), QSize(213, 257));
+    EXPECT_EQ(note->minimumSize(), note->maximumSize());
+    EXPECT_TRUE(note->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(note->windowFlags() & Qt::Tool);  // no taskbar entry
+    EXPECT_FALSE(note->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(note->windowTitle(), QStringLiteral(" "));
+    EXPECT_NEAR(note->windowOpacity(), kTranslucent, 0.002);
+    EXPECT_EQ(note->Text1->geometry(), QRect(8, 52, 197, 181));
+    EXPECT_EQ(note->Image1->geometry(), QRect(92, 0, 31, 35));
+    EXPECT_EQ(note->Image1->cursor().shape(), Qt::SizeAllCursor);
+    EXPECT_EQ(note->Label7->text(), QStringLiteral("帮助"));
+    EXPECT_EQ(note->Label1->text(), QStringLiteral("关闭"));
+    EXPECT_TRUE(note->Label1->font().underline());
+    EXPECT_TRUE(note->Text1->isReadOnly());
+    EXPECT_TRUE(note->Timer1->isEnabled());
+    EXPECT_EQ(note->Timer1->interval(), 200);
+    EXPECT_EQ(background(note, QPalette::Window), colourFromValue(12640511));
+}
+
+TEST_F(NoteWindowTest, MissingFilesGiveTheResetPlaceAndNoNote)
+{
+    Form1 *note = start();
+    EXPECT_EQ(note->pos(), QPoint(525, 39));
+    EXPECT_EQ(note->shownSlot(), 0);
+    EXPECT_TRUE(note->Text1->toPlainText().isEmpty());
+    EXPECT_TRUE(note->Label2->text().isEmpty());
+    EXPECT_EQ(note->Text1->font().pointSize(), 9);  // no size loaded: the design size stays
+    EXPECT_EQ(folder.readBytes("config.dat"), "");
+    for (QLabel *label : {note->Label3, note->Label4, note->Label5})
+        EXPECT_EQ(background(label, QPalette::WindowText), QColor(Qt::black));
+}
+
+struct ChoiceCase {
+    const char *name;
+    std::string config;
+    NoteSlot shown;
+};
+
+class StartupChoice : public NoteWindowTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(StartupChoice, OpensTheNoteNamedByRecordsSixFiveAndFour)
+{
+    for (NoteSlot slot : {1, 2, 3})
+        writeNote(slot, {"stamp " + std::to_string(slot), "note " + std::to_string(slot), 0, "", 9.0f, false, false});
+    folder.writeBytes("config.dat", GetParam().config);
+    Form1 *note = start();
+    const NoteSlot shown = GetParam().shown;
+    EXPECT_EQ(note->shownSlot(), shown);
+    const QLabel *labels[] = {note->Label3, note->Label4, note->Label5};
+    for (NoteSlot slot : {1, 2, 3})
+        EXPECT_EQ(background(labels[slot - 1], QPalette::WindowText), slot == shown ? QColor(Qt::red) : QColor(Qt::black));
+    if (shown) {
+        EXPECT_EQ(note->Text1->toPlainText(), QStringLiteral("note %1").arg(shown));
+        EXPECT_EQ(note->Label2->text(), QStringLiteral("保存于stamp %1").arg(shown));
+    } else {
+        EXPECT_TRUE(note->Text1->toPlainText().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupChoice,
+    ::testing::Values(
+        ChoiceCase{"reminded", configWith('1', '2', '1'), 2},
+        ChoiceCase{"remindedNone", configWith('1', '0', '1'), 0},
+        ChoiceCase{"current", configWith('3', '2', '0'), 3},
+        ChoiceCase{"recordSixMissing", kConfigHead + "[KVnum]=1[remin]=2", 1},
+        ChoiceCase{"recordFourHoldsNoSlot", configWith('7', '2', '0'), 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(NoteWindowTest, AppearanceComesFromTheNoteUnlessItHasNone)
+{
+    writeNote(1, kBlueNote);
+    writeNote(2, kPlainNote);
+    folder.writeBytes("config.dat", configWith('2', '0', '0'));
+    Form1 *note = start();
+    EXPECT_EQ(background(note, QPalette::Window), colourFromValue(12640511));  // colour 0: design colour
+    EXPECT_EQ(note->Text1->font().family(), QStringLiteral("宋体"));         // no face: design face
+    EXPECT_EQ(note->Text1->font().pointSize(), 10);                           // 10.5 shown at 10
+    EXPECT_TRUE(note->Text1->font().italic());
+
+    QTest::mouseClick(note->Label3, Qt::LeftButton);
+    EXPECT_EQ(background(note, QPalette::Window), QColor(0, 0, 255));
+    EXPECT_EQ(background(note->Text1, QPalette::Base), QColor(0, 0, 255));
+    EXPECT_EQ(note->Text1->font().family(), QStringLiteral("楷体"));
+    EXPECT_EQ(note->Text1->font().pointSize(), 12);  // 11.5 shown at 12
+    EXPECT_TRUE(note->Text1->font().bold());
+    EXPECT_EQ(note->Text1->toPlainText(), QStringLiteral("蓝色便条\n第二行"));
+
+    QTest::mouseClick(note->Label4, Qt::LeftButton);  // back to the note without colour
+    EXPECT_EQ(background(note, QPalette::Window), QColor(0, 0, 255));
+    EXPECT_EQ(note->Text1->font().family(), QStringLiteral("楷体"));
+    EXPECT_EQ(note->shownSlot(), 2);
+    EXPECT_EQ(background(note->Label4, QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(background(note->Label3, QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(folder.readBytes("config.dat"), configWith('2', '0', '0'));  // switching writes nothing
+}
+
+TEST_F(NoteWindowTest, TipLineIsPickedByTheClock)
+{
+    clock.set({2026, 12, 15, 4, 59, 10});
+    EXPECT_EQ(start()->Label6->text(), QStringLiteral("晚上好!"));
+    window.reset();
+    clock.set({2026, 12, 15, 5, 0, 10});
+    EXPECT_EQ(start()->Label6->text(), QStringLiteral("上午好!"));
+}
+
+TEST_F(NoteWindowTest, HoverMakesItOpaqueUntilThePointerLeavesAfterAMove)
+{
+    folder.writeBytes("pset.dat", " 600  1500 \r\n");  // at 100, 40; 213 x 257 pixels
+    Form1 *note = start();
+    pointer = {313, 297};  // one pixel right of and below the window still counts
+    note->onTimer1Timer();
+    EXPECT_DOUBLE_EQ(note->windowOpacity(), 1.0);
+    EXPECT_FALSE(note->Timer1->isEnabled());
+
+    pointer = {400, 400};  // gone, but without a move over the window nothing checks
+    QTest::qWait(250);
+    EXPECT_DOUBLE_EQ(note->windowOpacity(), 1.0);
+
+    QTest::mouseMove(note, QPoint(2, 2));  // a margin of the window itself
+    EXPECT_TRUE(note->Timer1->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->windowOpacity() < 0.5; }, 1000));
+    EXPECT_NEAR(note->windowOpacity(), kTranslucent, 0.002);
+    EXPECT_TRUE(note->Timer1->isEnabled());
+}
+
+TEST_F(NoteWindowTest, MovesOverControlsDoNotRestartTheHoverCheck)
+{
+    Form1 *note = start();
+    note->Timer1->setEnabled(false);
+    QTest::mouseMove(note->Text1->viewport(), QPoint(20, 20));
+    QTest::mouseMove(note->Label6, QPoint(5, 5));
+    EXPECT_FALSE(note->Timer1->isEnabled());
+}
+
+TEST_F(NoteWindowTest, PinDragMovesTheWindowAndStoresItsPlaceAfterwards)
+{
+    Form1 *note = start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(note));
+    const QPoint grab = note->pos() + QPoint(100, 10);
+    pressPin(Qt::LeftButton, grab);
+    movePin(grab + QPoint(-200, 30));
+    EXPECT_FALSE(folder.exists("pset.dat"));  // nothing stored in the middle of the drag
+    movePin(grab + QPoint(-425, 1));
+    releasePin(grab + QPoint(-425, 1));
+    EXPECT_EQ(note->pos(), QPoint(100, 40));
+    EXPECT_EQ(folder.readBytes("pset.dat"), " 600  1500 \r\n");
+}
+
+TEST_F(NoteWindowTest, OtherButtonsRewriteAndDoubleClickResetsThePlace)
+{
+    folder.writeBytes("pset.dat", "-30 99990\r\n");  // off the screen, kept as it is
+    Form1 *note = start();
+    EXPECT_EQ(note->pos(), QPoint(6666, -2));
+    pressPin(Qt::RightButton, QPoint(0, 0));
+    EXPECT_EQ(folder.readBytes("pset.dat"), "-30  99990 \r\n");  // whole pixels, so whole twips
+
+    QTest::mouseDClick(note->Image1, Qt::LeftButton);
+    EXPECT_EQ(note->pos(), QPoint(525, 39));
+    EXPECT_EQ(folder.readBytes("pset.dat"), " 585  7875 \r\n");
+}
+
+TEST_F(NoteWindowTest, EscLeavesEditingWithoutSaving)
+{
+    writeNote(1, kPlainNote);
+    folder.writeBytes("config.dat", configWith('1', '0', '0'));
+    const std::string before = folder.readBytes("note.dat");
+    Form1 *note = start();
+
+    pressKeys(Qt::Key_Escape, {});  // in display mode Esc only puts back the hint
+    EXPECT_EQ(note->Label6->text(), QStringLiteral("可双击文字区域进行编辑"));
+
+    QTest::mouseDClick(note->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(note->isInEditMode());
+    EXPECT_EQ(note->Label6->text(), QStringLiteral("按Ctrl+S结束编辑并保存"));
+    EXPECT_EQ(note->Label2->text(), QStringLiteral("按Esc键可退出编辑"));
+    pressKeys(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);  // not exactly Ctrl: no save
+    pressKeys(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(folder.readBytes("note.dat"), before);
+    EXPECT_EQ(form(), note);
+    note->Text1->setPlainText(QStringLiteral("typed"));
+
+    pressKeys(Qt::Key_Escape, {});
+    EXPECT_FALSE(note->isInEditMode());
+    EXPECT_EQ(note->Text1->toPlainText(), QStringLiteral("typed"));
+    EXPECT_EQ(note->Label2->text(), QStringLiteral("保存于12-13-2026 星期日 7:00:00"));
+    EXPECT_EQ(folder.readBytes("note.dat"), before);
+
+    pressKeys(Qt::Key_S, Qt::ControlModifier);  // display mode: nothing
+    EXPECT_EQ(folder.readBytes("note.dat"), before);
+    EXPECT_EQ(form(), note);
+}
+
+TEST_F(NoteWindowTest, CtrlSSavesTheShownNoteAndReloadsTheWindow)
+{
+    writeNote(1, kBlueNote);
+    writeNote(3, kPlainNote);
+    folder.writeBytes("config.dat", configWith('1', '0', '0'));
+    Form1 *first = start();
+    QTest::mouseClick(first->Label5, Qt::LeftButton);  // edit note 3 (shown in note 1's colour)
+    QTest::mouseDClick(first->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    first->Text1->setPlainText(QStringLiteral("第一行, \"引号\"\n第二行"));
+    clock.set({2026, 12, 15, 9, 5, 7});
+    pressKeys(Qt::Key_S, Qt::ControlModifier);
+
+    const NoteRecord saved = parseNoteRecord(gb18030ToUtf8(folder.readBytes("note3.dat"))).record;
+    EXPECT_EQ(saved.noteText, "第一行, \"引号\"\r\n第二行");
+    EXPECT_EQ(saved.savedAt, "12-15-2026 星期二 9:05:07");
+    EXPECT_EQ(saved.backColor, 0);      // the note's own colour, not the one it was shown in
+    EXPECT_EQ(saved.fontSize, 10.0f);   // whole points: 10.5 came back as 10
+    EXPECT_TRUE(saved.fontItalic);
+    EXPECT_EQ(folder.readBytes("config.dat"), configWith('3', '0', '0'));
+
+    Form1 *reloaded = form();
+    EXPECT_NE(reloaded, first);
+    EXPECT_TRUE(reloaded->isVisible());
+    EXPECT_FALSE(reloaded->isInEditMode());
+    EXPECT_EQ(reloaded->shownSlot(), 3);
+    EXPECT_EQ(reloaded->Text1->toPlainText(), QStringLiteral("第一行, \"引号\"\n第二行"));
+    EXPECT_EQ(reloaded->Label2->text(), QStringLiteral("保存于12-15-2026 星期二 9:05:07"));
+    EXPECT_NEAR(reloaded->windowOpacity(), kTranslucent, 0.002);
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(NoteWindowTest, CtrlSWithoutANoteWritesNothingAndReloads)
+{
+    Form1 *first = start();
+    QTest::mouseDClick(first->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    first->Text1->setPlainText(QStringLiteral("lost"));
+    pressKeys(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_NE(form(), first);
+    EXPECT_TRUE(form()->Text1->toPlainText().isEmpty());
+    EXPECT_FALSE(folder.exists("note.dat"));
+    EXPECT_EQ(folder.readBytes("config.dat"), "");
+}
+
+TEST_F(NoteWindowTest, AFailedSaveKeepsTheTypedTextInEditModeAndSaysSo)
+{
+    folder.writeBytes("config.dat", configWith('2', '0', '0'));
+    std::filesystem::create_directory(folder / "note2.dat");  // the file cannot be replaced
+    Form1 *note = start();
+    QTest::mouseDClick(note->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    note->Text1->setPlainText(QStringLiteral("do not lose me"));
+    pressKeys(Qt::Key_S, Qt::ControlModifier);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].style, MsgBoxStyle::OkWarning);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("没有保存")));
+    EXPECT_EQ(form(), note);
+    EXPECT_TRUE(note->isInEditMode());
+    EXPECT_EQ(note->Text1->toPlainText(), QStringLiteral("do not lose me"));
+    EXPECT_EQ(folder.readBytes("config.dat"), configWith('2', '0', '0'));
+}
+
+TEST_F(NoteWindowTest, HelpOpensTheHelpFileAsOneArgument)
+{
+    Form1 *note = start();
+    QTest::mouseClick(note->Label7, Qt::LeftButton);
+    ASSERT_EQ(starter.calls.size(), 1u);
+    EXPECT_EQ(starter.calls[0].arguments, QStringList{fromFilesystemPath(folder / "kvhelp.chm")});
+    EXPECT_TRUE(starter.calls[0].arguments[0].contains(QLatin1Char(' ')));  // the folder has a blank
+}
+
+TEST_F(NoteWindowTest, CloseEndsTheProgram)
+{
+    Form1 *note = start();
+    QTest::mouseClick(note->Label1, Qt::LeftButton);
+    EXPECT_FALSE(note->isLoaded());
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(programEnds, 1);
+}
+
+TEST_F(NoteWindowTest, ASecondStartSaysSoBringsTheFirstForwardAndTouchesNoFile)
+{
+    Form1 *first = start();
+    bool activated = false;
+    QObject::connect(instance.get(), &SingleInstance::activationRequested, [&] { activated = true; });
+
+    TempFolder otherFolder;
+    SingleInstance secondInstance(QStringLiteral("kv2"), fromFilesystemPath(locks.path()));
+    NoteWindowServices second = services();
+    second.programFolder = otherFolder.path();
+    second.singleInstance = &secondInstance;
+    NoteWindow secondWindow(second);
+    EXPECT_FALSE(secondWindow.start());
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("程序已执行"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("注意"));
+    EXPECT_EQ(messages[0].style, MsgBoxStyle::OkInformation);
+    EXPECT_TRUE(std::filesystem::is_empty(otherFolder.path()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activated; }, 2000));
+    EXPECT_TRUE(first->isVisible());
+}
+
+}  // namespace
+}  // namespace kivora
