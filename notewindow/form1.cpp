@@ -114,7 +114,10 @@ void Form1::createControls()
     Text1->installEventFilter(this);
     Text1->viewport()->installEventFilter(this);
 
+    // The saved-at and tip lines take a small face so a full stamp fits its line.
+    const QFont smallFont(QStringLiteral("宋体"), 8);
     Label2 = addLabel({}, 120, 540, 2895, 195);
+    Label2->setFont(smallFont);
     const QFont noteLabelFont(QStringLiteral("黑体"), 10.5);
     Label3 = addLabel(QStringLiteral("1"), 90, 3600, 195, 195);
     Label4 = addLabel(QStringLiteral("2"), 390, 3600, 195, 195);
@@ -126,6 +129,7 @@ void Form1::createControls()
     }
     Label6 = addLabel({}, 990, 3600, 2025, 255);
     Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label6->setFont(smallFont);
 
     QFont linkFont(QStringLiteral("宋体"), 9);
     linkFont.setUnderline(true);

@@ -1,6 +1,7 @@
 #include "msgbox.h"
 
-#include <QGuiApplication>
+#include "programinfo.h"
+
 #include <QMessageBox>
 
 namespace kivora {
@@ -16,7 +17,7 @@ MsgBox::Presenter &presenter()
 
 MsgBoxRequest MsgBox::request(const QString &text, MsgBoxStyle style, const QString &title)
 {
-    return {text, style, title.isEmpty() ? QGuiApplication::applicationDisplayName() : title};
+    return {text, style, title.isEmpty() ? ProgramInfo::title() : title};
 }
 
 std::unique_ptr<QMessageBox> MsgBox::build(QWidget *parent, const MsgBoxRequest &request)

@@ -1,7 +1,6 @@
 #include "programinfo.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 namespace kivora {
 
@@ -10,14 +9,26 @@ std::filesystem::path ProgramInfo::programFolder()
     return toFilesystemPath(QCoreApplication::applicationDirPath());
 }
 
+namespace {
+
+// Kept apart from Qt's application display name, which Qt would append to every
+// window title ("注意 — kv2") where a form's caption must stand alone.
+QString &applicationTitle()
+{
+    static QString title;
+    return title;
+}
+
+}  // namespace
+
 QString ProgramInfo::title()
 {
-    return QGuiApplication::applicationDisplayName();
+    return applicationTitle();
 }
 
 void ProgramInfo::setTitle(const QString &title)
 {
-    QGuiApplication::setApplicationDisplayName(title);
+    applicationTitle() = title;
 }
 
 void ProgramInfo::processPendingEvents()
