@@ -10,7 +10,7 @@
 #include "framework/formtimer.h"
 #include "framework/msgbox.h"
 #include "framework/programinfo.h"
-#include "framework/singleinstance.h"
+#include "os/singleinstance.h"
 #include "framework/twips.h"
 #include "notechoice.h"
 #include "notefile.h"
@@ -23,7 +23,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QSvgWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
 
 namespace kivora {
 namespace {
@@ -59,6 +61,19 @@ void setBackground(QWidget *widget, QPalette::ColorRole role, const QColor &colo
 void setTextColour(QLabel *label, const QColor &colour)
 {
     setBackground(label, QPalette::WindowText, colour);
+}
+
+// The picture stretched to the control, drawn sharp for the screen's pixel density.
+QPixmap stretchedPicture(const QString &svgFile, QSize size, qreal pixelRatio)
+{
+    QPixmap picture(size * pixelRatio);
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(Qt::transparent);
+    QSvgRenderer renderer(svgFile);
+    renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
+    QPainter painter(&picture);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return picture;
 }
 
 }  // namespace
@@ -140,8 +155,9 @@ void Form1::createControls()
         label->setCursor(Qt::PointingHandCursor);
     }
 
-    Image1 = new QSvgWidget(QStringLiteral(":/notewindow/pushpin.svg"), this);
+    Image1 = new QLabel(this);
     placeInTwips(Image1, 1380, 0, 465, 525);
+    Image1->setPixmap(stretchedPicture(QStringLiteral(":/notewindow/pushpin.svg"), Image1->size(), devicePixelRatio()));
     Image1->setCursor(Qt::SizeAllCursor);
     Image1->setAttribute(Qt::WA_NoMousePropagation);
     Image1->installEventFilter(this);

@@ -12,7 +12,6 @@
 
 class QLabel;
 class QPlainTextEdit;
-class QSvgWidget;
 
 namespace kivora {
 
@@ -42,7 +41,7 @@ public:
     QLabel *Label5 = nullptr;
     QLabel *Label6 = nullptr;
     QLabel *Label7 = nullptr;
-    QSvgWidget *Image1 = nullptr;
+    QLabel *Image1 = nullptr;
 
     // The events of the window and its controls, as the window system raises them.
     void onFormMouseMove();

@@ -2,7 +2,7 @@
 
 #include "framework/detachedprocessstarter.h"
 #include "framework/programinfo.h"
-#include "framework/singleinstance.h"
+#include "os/singleinstance.h"
 #include "systemclock.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "framework/detachedprocessstarter.h"
 #include "framework/programinfo.h"
-#include "framework/singleinstance.h"
+#include "os/singleinstance.h"
 #include "framework/twips.h"
 #include "tempfolder.h"
 
@@ -58,16 +58,24 @@ TEST(SingleInstanceRule, TheLockIsFreeAgainAfterTheFirstEnds)
         ASSERT_FALSE(first.anotherInstanceRunning());
     }
     SingleInstance next(QStringLiteral("kv2"), where);
+    EXPECT_FALSE(next.activateRunningInstance());  // nobody is listening any more
     EXPECT_FALSE(next.anotherInstanceRunning());
 }
 
 TEST(SingleInstanceRule, ALockLeftByADeadProcessIsTakenOver)
 {
     TempFolder folder;
-    // What QLockFile leaves behind: pid, program name, host name; this pid is not alive.
+    // What a crashed instance leaves behind: its lock (pid, program name, host name; this
+    // pid is not alive) and its channel.
     folder.writeBytes("kv2.lock", "999999\nkv2\n" + QSysInfo::machineHostName().toStdString() + "\n");
+    folder.writeBytes("kv2.fifo", "");
     SingleInstance instance(QStringLiteral("kv2"), qpath(folder.path()));
     EXPECT_FALSE(instance.anotherInstanceRunning());
+    QSignalSpy activations(&instance, &SingleInstance::activationRequested);
+    SingleInstance later(QStringLiteral("kv2"), qpath(folder.path()));
+    EXPECT_TRUE(later.anotherInstanceRunning());
+    EXPECT_TRUE(later.activateRunningInstance());
+    EXPECT_TRUE(activations.wait(2000));
 }
 
 TEST(TwipsRule, FifteenTwipsAPixelAtNinetySixDotsPerInch)

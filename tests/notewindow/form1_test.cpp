@@ -6,7 +6,7 @@
 #include "framework/formtimer.h"
 #include "framework/msgbox.h"
 #include "framework/programinfo.h"
-#include "framework/singleinstance.h"
+#include "os/singleinstance.h"
 #include "gb18030.h"
 #include "notefileformat.h"
 #include "recordingprocessstarter.h"
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QSvgWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 

@@ -1,23 +1,23 @@
 #pragma once
 
-#include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
+class QLockFile;
+
 namespace kivora {
 
-// One running instance per program and user: the first instance holds a lock file and
-// listens on a local socket; a later start finds the lock taken and can ask the running
-// instance, through the socket, to come to the front. A lock left by a crashed instance
-// is taken over.
+// One running instance per program and user: the first instance holds a lock file in the
+// user's runtime folder and listens for a word from later starts; a later start finds the
+// lock taken and can ask the running instance to come to the front. A lock left by a
+// crashed instance is taken over.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
-    // `folder` holds the lock and socket; by default the user's runtime folder.
+    // `folder` holds the lock and the channel; by default the user's runtime folder.
     explicit SingleInstance(const QString &programName, const QString &folder = {});
     ~SingleInstance() override;
 
@@ -31,12 +31,12 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
-    void listen();
-    void onNewConnection();
+    // The per-OS channel between a later start and the running instance.
+    class Channel;
 
-    QString m_socketName;
+    QString m_base;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer m_server;
+    std::unique_ptr<Channel> m_channel;
     bool m_primary = false;
 };
 

@@ -1,0 +1,52 @@
+#include "singleinstance.h"
+#include "singleinstancechannel.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace kivora {
+namespace {
+
+QString userFolder(const QString &folder)
+{
+    if (!folder.isEmpty())
+        return folder;
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(const QString &programName, const QString &folder)
+    : m_base(QDir(userFolder(folder)).filePath(programName))
+{
+    QDir().mkpath(userFolder(folder));
+    m_lock = std::make_unique<QLockFile>(m_base + QLatin1String(".lock"));
+    m_lock->setStaleLockTime(0);  // only a dead owner makes the lock stale
+}
+
+SingleInstance::~SingleInstance()
+{
+    m_channel.reset();
+    if (m_primary)
+        m_lock->unlock();
+}
+
+bool SingleInstance::anotherInstanceRunning()
+{
+    if (m_primary)
+        return false;
+    if (!m_lock->tryLock(0))
+        return m_lock->error() == QLockFile::LockFailedError;
+    m_primary = true;
+    m_channel = std::make_unique<Channel>(m_base, [this] { Q_EMIT activationRequested(); });
+    return false;
+}
+
+bool SingleInstance::activateRunningInstance() const
+{
+    return Channel::send(m_base);
+}
+
+}  // namespace kivora

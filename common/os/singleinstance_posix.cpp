@@ -1,0 +1,74 @@
+#include "singleinstancechannel.h"
+
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kivora {
+namespace {
+
+constexpr char kActivate[] = "activate\n";
+
+QByteArray fifoPath(const QString &base)
+{
+    return QFile::encodeName(base + QLatin1String(".fifo"));
+}
+
+}  // namespace
+
+struct SingleInstance::Channel::Parts {
+    QByteArray path;
+    int readEnd = -1;
+    // Our own writer keeps the pipe open, so a later start closing its end does not
+    // leave the reader at end-of-file and waking up for ever.
+    int keepOpen = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+};
+
+SingleInstance::Channel::Channel(const QString &base, std::function<void()> onActivate)
+    : m_parts(std::make_unique<Parts>())
+{
+    m_parts->path = fifoPath(base);
+    ::unlink(m_parts->path.constData());  // left by a crashed instance
+    if (::mkfifo(m_parts->path.constData(), 0600) != 0)
+        return;
+    m_parts->readEnd = ::open(m_parts->path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    m_parts->keepOpen = ::open(m_parts->path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_parts->readEnd < 0)
+        return;
+    m_parts->notifier = std::make_unique<QSocketNotifier>(m_parts->readEnd, QSocketNotifier::Read);
+    const int fd = m_parts->readEnd;
+    QObject::connect(m_parts->notifier.get(), &QSocketNotifier::activated, m_parts->notifier.get(),
+                     [fd, onActivate] {
+                         char buffer[256];
+                         const ssize_t got = ::read(fd, buffer, sizeof buffer);
+                         if (got > 0 && QByteArray(buffer, static_cast<int>(got)).contains("activate"))
+                             onActivate();
+                     });
+}
+
+SingleInstance::Channel::~Channel()
+{
+    m_parts->notifier.reset();
+    for (int fd : {m_parts->readEnd, m_parts->keepOpen})
+        if (fd >= 0)
+            ::close(fd);
+    ::unlink(m_parts->path.constData());
+}
+
+bool SingleInstance::Channel::send(const QString &base)
+{
+    // Fails at once, instead of blocking, when nobody is reading.
+    const int fd = ::open(fifoPath(base).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool sent = ::write(fd, kActivate, sizeof kActivate - 1) == sizeof kActivate - 1;
+    ::close(fd);
+    return sent;
+}
+
+}  // namespace kivora

@@ -1,0 +1,57 @@
+#include "singleinstancechannel.h"
+
+#include <QCryptographicHash>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace kivora {
+namespace {
+
+constexpr char kActivate[] = "activate\n";
+
+// Named pipes live in a namespace of their own; the lock's path, which lies in the
+// user's own folder, keeps the name per user.
+QString pipeName(const QString &base)
+{
+    return QStringLiteral("kivora-")
+           + QString::fromLatin1(QCryptographicHash::hash(base.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+}  // namespace
+
+struct SingleInstance::Channel::Parts {
+    QLocalServer server;
+};
+
+SingleInstance::Channel::Channel(const QString &base, std::function<void()> onActivate)
+    : m_parts(std::make_unique<Parts>())
+{
+    QLocalServer &server = m_parts->server;
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    server.listen(pipeName(base));
+    QObject::connect(&server, &QLocalServer::newConnection, &server, [&server, onActivate] {
+        while (QLocalSocket *client = server.nextPendingConnection()) {
+            QObject::connect(client, &QLocalSocket::readyRead, client, [client, onActivate] {
+                if (client->readAll().contains("activate"))
+                    onActivate();
+            });
+            QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+        }
+    });
+}
+
+SingleInstance::Channel::~Channel() = default;
+
+bool SingleInstance::Channel::send(const QString &base)
+{
+    QLocalSocket socket;
+    socket.connectToServer(pipeName(base));
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write(kActivate);
+    const bool sent = socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return sent;
+}
+
+}  // namespace kivora
