@@ -6,7 +6,10 @@ FormTimer::FormTimer(QObject *parent, int intervalMs, bool enabled)
     : QObject(parent), m_intervalMs(intervalMs), m_enabled(enabled)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &FormTimer::onTimeout);
+    // Qt never delivers a timer's timeout again while its previous one is still being
+    // handled (a message box opened by a tick runs a nested event loop), so ticks of
+    // one timer cannot overlap.
+    connect(&m_timer, &QTimer::timeout, this, &FormTimer::timer);
     restart();
 }
 
@@ -33,15 +36,6 @@ void FormTimer::restart()
     m_timer.stop();
     if (m_enabled && m_intervalMs > 0 && !m_destroyed)
         m_timer.start(m_intervalMs);
-}
-
-void FormTimer::onTimeout()
-{
-    if (m_inTick)  // a message box opened by the previous tick is still up
-        return;
-    m_inTick = true;
-    Q_EMIT timer();
-    m_inTick = false;
 }
 
 }  // namespace kivora

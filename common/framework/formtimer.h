@@ -27,12 +27,10 @@ Q_SIGNALS:
 
 private:
     void restart();
-    void onTimeout();
 
     QTimer m_timer;
     int m_intervalMs;
     bool m_enabled;
-    bool m_inTick = false;
     bool m_destroyed = false;
 };
 

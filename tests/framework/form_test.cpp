@@ -46,6 +46,14 @@ void closeModalSoon(int afterMs)
     });
 }
 
+// A 10 ms timer of the form that counts its ticks.
+FormTimer *countingTimer(ProbeForm &form, int &ticks)
+{
+    FormTimer *timer = form.addTimer(10, true);
+    QObject::connect(timer, &FormTimer::timer, [&ticks] { ++ticks; });
+    return timer;
+}
+
 TEST_F(FormRules, LoadRunsOnceWithoutShowing)
 {
     ProbeForm form;
@@ -63,9 +71,8 @@ TEST_F(FormRules, QueryUnloadCanCancelAndUnloadStopsTimersForGood)
 {
     ProbeForm form;
     form.load();
-    FormTimer *timer = form.addTimer(10, true);
     int ticks = 0;
-    QObject::connect(timer, &FormTimer::timer, [&] { ++ticks; });
+    FormTimer *timer = countingTimer(form, ticks);
 
     form.cancelUnload = true;
     EXPECT_FALSE(form.unload());
@@ -96,9 +103,8 @@ TEST_F(FormRules, HiddenFormsKeepTheirTimersRunning)
 {
     ProbeForm form;
     form.showModeless();
-    FormTimer *timer = form.addTimer(10, true);
     int ticks = 0;
-    QObject::connect(timer, &FormTimer::timer, [&] { ++ticks; });
+    countingTimer(form, ticks);
     form.hide();
     QTest::qWait(80);
     EXPECT_GT(ticks, 2);
@@ -125,8 +131,7 @@ TEST_F(FormRules, TimersTickUnderAMessageBoxAndTicksNeverOverlap)
     EXPECT_EQ(deepest, 1);
 
     int ticksUnderBox = 0;
-    FormTimer *counter = form.addTimer(10, true);
-    QObject::connect(counter, &FormTimer::timer, [&] { ++ticksUnderBox; });
+    countingTimer(form, ticksUnderBox);
     timer->setEnabled(false);
     closeModalSoon(150);
     MsgBox::show(nullptr, QStringLiteral("wait"), MsgBoxStyle::OkInformation);
