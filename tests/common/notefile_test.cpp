@@ -79,6 +79,8 @@ struct RoundTripCase {
     std::string storedSize;  // the size field as it stands in the file
 };
 
+void PrintTo(const RoundTripCase &c, std::ostream *os) { *os << c.name; }
+
 class NoteRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(NoteRoundTrip, ReadsBackWhatWasSaved)
@@ -124,6 +126,8 @@ struct DamagedCase {
     NoteRecord expected;
     bool complete;
 };
+
+void PrintTo(const DamagedCase &c, std::ostream *os) { *os << c.name; }
 
 class DamagedNote : public ::testing::TestWithParam<DamagedCase> {};
 

@@ -26,6 +26,8 @@ struct ReadCase {
     NotePosition expected;
 };
 
+void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+
 class PositionReading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(PositionReading, TakesTopThenLeft)

@@ -30,6 +30,8 @@ struct RecordCase {
     char character;  // '\0': no value
 };
 
+void PrintTo(const RecordCase &c, std::ostream *os) { *os << c.name; }
+
 class RecordValues : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(RecordValues, ReadsTheNinthByteOfTheNumberedRecord)
@@ -95,6 +97,8 @@ struct ChoiceCase {
     std::string fileBytes;
     std::optional<NoteSlot> expected;
 };
+
+void PrintTo(const ChoiceCase &c, std::ostream *os) { *os << c.name; }
 
 class NoteChoice : public ::testing::TestWithParam<ChoiceCase> {};
 

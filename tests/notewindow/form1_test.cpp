@@ -156,6 +156,8 @@ struct ChoiceCase {
     NoteSlot shown;
 };
 
+void PrintTo(const ChoiceCase &c, std::ostream *os) { *os << c.name; }
+
 class StartupChoice : public NoteWindowTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(StartupChoice, OpensTheNoteNamedByRecordsSixFiveAndFour)
