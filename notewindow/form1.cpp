@@ -23,9 +23,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 namespace kivora {
 namespace {
@@ -63,16 +61,11 @@ void setTextColour(QLabel *label, const QColor &colour)
     setBackground(label, QPalette::WindowText, colour);
 }
 
-// The picture stretched to the control, drawn sharp for the screen's pixel density.
-QPixmap stretchedPicture(const QString &svgFile, QSize size, qreal pixelRatio)
+// The picture stretched to the control, scaled down smoothly for the screen's pixel density.
+QPixmap stretchedPicture(const QString &file, QSize size, qreal pixelRatio)
 {
-    QPixmap picture(size * pixelRatio);
+    QPixmap picture = QPixmap(file).scaled(size * pixelRatio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     picture.setDevicePixelRatio(pixelRatio);
-    picture.fill(Qt::transparent);
-    QSvgRenderer renderer(svgFile);
-    renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
-    QPainter painter(&picture);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return picture;
 }
 
@@ -110,7 +103,7 @@ QLabel *Form1::addLabel(const QString &caption, int left, int top, int width, in
 void Form1::createControls()
 {
     setWindowTitle(QStringLiteral(" "));
-    setWindowIcon(QIcon(QStringLiteral(":/notewindow/kv2.svg")));
+    setWindowIcon(QIcon(QStringLiteral(":/notewindow/kv2.png")));
     setFixedSize(Twips::toPixelsX(3195), Twips::toPixelsY(3855));
     move(Twips::toPixelsX(7875), Twips::toPixelsY(585));
     setAutoFillBackground(true);
@@ -157,7 +150,7 @@ void Form1::createControls()
 
     Image1 = new QLabel(this);
     placeInTwips(Image1, 1380, 0, 465, 525);
-    Image1->setPixmap(stretchedPicture(QStringLiteral(":/notewindow/pushpin.svg"), Image1->size(), devicePixelRatio()));
+    Image1->setPixmap(stretchedPicture(QStringLiteral(":/notewindow/pushpin.png"), Image1->size(), devicePixelRatio()));
     Image1->setCursor(Qt::SizeAllCursor);
     Image1->setAttribute(Qt::WA_NoMousePropagation);
     Image1->installEventFilter(this);
