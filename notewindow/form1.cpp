@@ -16,6 +16,7 @@
 #include "notefile.h"
 #include "notepositionfile.h"
 #include "os/helpviewer.h"
+#include "os/windowposition.h"
 #include "settingsrecordfile.h"
 
 #include <QCursor>
@@ -258,10 +259,16 @@ void Form1::onFormMouseMove()
     Timer1->setEnabled(true);
 }
 
+QPoint Form1::screenPosition() const
+{
+    return windowScreenPosition(this);
+}
+
 void Form1::onTimer1Timer()
 {
     const QPoint pointer = m_services.pointerPosition();
-    const TwipsRect window{Twips::fromPixelsX(x()), Twips::fromPixelsY(y()),
+    const QPoint position = screenPosition();
+    const TwipsRect window{Twips::fromPixelsX(position.x()), Twips::fromPixelsY(position.y()),
                            Twips::fromPixelsX(width()), Twips::fromPixelsY(height())};
     if (pointerIsOver(pointer.x(), pointer.y(), Twips::perPixelX(), Twips::perPixelY(), window)) {
         setAlpha(kOpaqueAlpha);
@@ -285,13 +292,19 @@ void Form1::onImage1DblClick()
 {
     const NotePosition reset = NotePosition::reset();
     move(Twips::toPixelsX(reset.left), Twips::toPixelsY(reset.top));
-    storePosition();
+    // The window system moves the window a moment later; store where it is going.
+    writePosition(reset);
 }
 
 void Form1::storePosition()
 {
-    const NotePosition position{static_cast<float>(Twips::fromPixelsY(y())),
-                                static_cast<float>(Twips::fromPixelsX(x()))};
+    const QPoint pixels = screenPosition();
+    writePosition({static_cast<float>(Twips::fromPixelsY(pixels.y())),
+                   static_cast<float>(Twips::fromPixelsX(pixels.x()))});
+}
+
+void Form1::writePosition(const NotePosition &position)
+{
     // Losing the window's place is not worth interrupting the user for.
     NotePositionFile(m_services.programFolder).write(position);
 }

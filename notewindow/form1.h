@@ -2,6 +2,7 @@
 
 #include "framework/form.h"
 #include "notewindowservices.h"
+#include "noteposition.h"
 #include "noterecord.h"
 #include "noteslot.h"
 
@@ -74,7 +75,9 @@ private:
     void applyAppearance();
     void markShownLabel(NoteSlot slot);
     void setAlpha(int alpha);
+    QPoint screenPosition() const;
     void storePosition();
+    void writePosition(const NotePosition &position);
     void saveAndReload();
     void leaveEditMode();
     QString savedAtLine() const;

@@ -1,5 +1,9 @@
 #include "pindrag.h"
 
+#include "os/windowposition.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
 
@@ -17,47 +21,61 @@ PinDrag::PinDrag(QWidget *window, std::function<void()> storePosition)
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
-    connect(&m_settle, &QTimer::timeout, this, &PinDrag::systemMoveSettled);
+    connect(&m_settle, &QTimer::timeout, this, [this] { m_storePosition(); });
 }
 
 void PinDrag::press(const QPoint &globalPos)
 {
-    m_systemMove = false;
-    QWindow *handle = m_window->windowHandle();
-    if (handle && handle->startSystemMove()) {
-        m_systemMove = true;
-        m_settle.start();  // a press without a move still stores the position
-        return;
-    }
-    m_ownDrag = true;
-    m_grabOffset = globalPos - m_window->pos();
+    m_mode = Mode::Pressed;
+    m_pressPos = globalPos;
+    const QPoint actual = windowScreenPosition(m_window);
+    m_grabOffset = globalPos - actual;
+    // Some window managers leave Qt believing that a frameless tool window stands at
+    // 0, 0, and Qt would anchor a system move there. Asking for the place the window
+    // already has makes the window manager confirm it before the drag begins.
+    if (actual != m_window->pos())
+        m_window->move(actual);
 }
 
 void PinDrag::pointerMoved(const QPoint &globalPos)
 {
-    if (m_ownDrag)
+    // A pointer that strays no further than a double-click may is still clicking.
+    if (m_mode == Mode::Pressed
+        && (globalPos - m_pressPos).manhattanLength() > QGuiApplication::styleHints()->mouseDoubleClickDistance())
+        startDrag(globalPos);
+    if (m_mode == Mode::OwnDrag)
         m_window->move(globalPos - m_grabOffset);
+}
+
+void PinDrag::startDrag(const QPoint &globalPos)
+{
+    // The window system moves the window by as much as the pointer moves from here on;
+    // the few pixels before stay between the pin and the pointer.
+    QWindow *handle = m_window->windowHandle();
+    if (handle && handle->startSystemMove()) {
+        m_mode = Mode::SystemMove;
+        m_settle.start();
+        return;
+    }
+    m_mode = Mode::OwnDrag;
+    m_window->move(globalPos - m_grabOffset);
 }
 
 void PinDrag::release()
 {
-    if (m_ownDrag) {
-        m_ownDrag = false;
+    // A click without a drag stores the unchanged position, as the end of a drag would.
+    if (m_mode == Mode::Pressed || m_mode == Mode::OwnDrag) {
+        m_mode = Mode::Idle;
         m_storePosition();
     }
 }
 
 void PinDrag::windowMoved()
 {
-    if (m_systemMove)
+    // The move stays the window system's until the next press: a pause in the middle of
+    // a drag stores the position so far, and the rest of the drag stores again.
+    if (m_mode == Mode::SystemMove)
         m_settle.start();
-}
-
-void PinDrag::systemMoveSettled()
-{
-    // The move stays ours until the next press: a pause in the middle of a drag stores
-    // the position so far, and the rest of the drag stores again.
-    m_storePosition();
 }
 
 }  // namespace kivora

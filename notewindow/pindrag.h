@@ -11,10 +11,11 @@ class QWidget;
 namespace kivora {
 
 // Moves the note window while the left button holds its pin, then has the position
-// stored. Where the window system can move windows itself, it does the moving and the
-// position is stored once the window has come to rest; elsewhere (an X server without a
-// window manager) the window follows the pointer by our own moves and the position is
-// stored when the button is released.
+// stored. The drag starts once the pointer has moved further than a double-click may
+// stray with the button down, so a click or a double-click on the pin stays a click. Where the window system can move
+// windows itself, it does the moving and the position is stored once the window has come
+// to rest; elsewhere (an X server without a window manager) the window follows the
+// pointer by our own moves and the position is stored when the button is released.
 class PinDrag : public QObject {
     Q_OBJECT
 
@@ -29,14 +30,16 @@ public:
     void windowMoved();
 
 private:
-    void systemMoveSettled();
+    enum class Mode { Idle, Pressed, OwnDrag, SystemMove };
+
+    void startDrag(const QPoint &globalPos);
 
     QWidget *m_window;
     std::function<void()> m_storePosition;
     QTimer m_settle;
+    QPoint m_pressPos;
     QPoint m_grabOffset;
-    bool m_ownDrag = false;
-    bool m_systemMove = false;
+    Mode m_mode = Mode::Idle;
 };
 
 }  // namespace kivora

@@ -7,7 +7,7 @@ kivora_packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins
   libcanberra-dev
   libgtest-dev libbenchmark-dev
-  libxcb1-dev xvfb xauth xdotool
+  libxcb1-dev xvfb xauth xdotool openbox
   fonts-wqy-microhei
 )
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end: the real kv2 on a virtual X server without a window manager. Drags the
 # window by its pin, edits and saves a note, and checks the files on disk; then checks
-# that a second start refuses to run and leaves every file as it was.
+# that a second start refuses to run and leaves every file as it was. Last, under a
+# window manager (openbox), where the window system does the moving: a click, a drag
+# and a double-click on the pin.
 # Usage: kv2_e2e.sh PROGRAM_FOLDER
 set -euo pipefail
 
@@ -15,8 +17,10 @@ cp "$program_folder/kv2" "$folder/"
 
 xvfb_pid=""
 kv2_pid=""
+wm_pid=""
 cleanup() {
   [ -n "$kv2_pid" ] && kill "$kv2_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -104,5 +108,44 @@ wait "$second" || fail "the second kv2 ended with an error"
 after=$(cd "$folder" && md5sum ./*.dat)
 [ "$before" = "$after" ] || fail "the second start changed files"
 kill -0 "$kv2_pid" || fail "the first kv2 ended"
+
+# Under a window manager.
+kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
+kv2_pid=""
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+printf ' 1500  1500 \r\n' > "$folder/pset.dat"
+"$folder/kv2" &
+kv2_pid=$!
+window=$(wait_for_window) || fail "kv2 showed no window under the window manager"
+sleep 0.5
+read -r x y < <(window_position "$window")
+[ "$x $y" = "100 100" ] || fail "under the window manager the window stands at $x,$y"
+
+xdotool mousemove $((x + 107)) $((y + 17)) sleep 0.3 click 1
+sleep 0.5
+[ "$(cat "$folder/pset.dat")" = "$(printf ' 1500  1500 \r\n')" ] \
+  || fail "a click on the pin stored '$(cat -A "$folder/pset.dat")'"
+
+# The first few pixels start the window manager's move; the window follows from there.
+xdotool mousemove $((x + 107)) $((y + 17)) sleep 0.3 mousedown 1 sleep 0.3
+xdotool mousemove_relative -- 4 2
+sleep 0.1
+for _ in 1 2 3 4 5; do sleep 0.05; xdotool mousemove_relative -- 30 12; done
+sleep 0.2
+xdotool mouseup 1
+sleep 0.8
+read -r x y < <(window_position "$window")
+[ "$x $y" = "250 160" ] || fail "the window manager's move left the window at $x,$y instead of 250,160"
+[ "$(cat "$folder/pset.dat")" = "$(printf ' 2400  3750 \r\n')" ] \
+  || fail "after the window manager's move pset.dat holds '$(cat -A "$folder/pset.dat")'"
+
+xdotool mousemove $((x + 107)) $((y + 17)) sleep 0.3 click --repeat 2 --delay 100 1
+sleep 0.8
+read -r x y < <(window_position "$window")
+[ "$x $y" = "525 39" ] || fail "a double-click on the pin left the window at $x,$y"
+[ "$(cat "$folder/pset.dat")" = "$(printf ' 585  7875 \r\n')" ] \
+  || fail "a double-click on the pin stored '$(cat -A "$folder/pset.dat")'"
 
 echo "kv2 end-to-end: 1 passed, 0 failed"
