@@ -261,6 +261,13 @@ TEST_F(NoteWindowTest, PinDragMovesTheWindowAndStoresItsPlaceAfterwards)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(note));
     const QPoint grab = note->pos() + QPoint(100, 10);
     pressPin(Qt::LeftButton, grab);
+    movePin(grab + QPoint(2, 2));  // within a double-click's stray: still a click
+    releasePin(grab + QPoint(2, 2));
+    EXPECT_EQ(note->pos(), QPoint(525, 39));
+    EXPECT_EQ(folder.readBytes("pset.dat"), " 585  7875 \r\n");
+    std::filesystem::remove(folder / "pset.dat");
+
+    pressPin(Qt::LeftButton, grab);
     movePin(grab + QPoint(-200, 30));
     EXPECT_FALSE(folder.exists("pset.dat"));  // nothing stored in the middle of the drag
     movePin(grab + QPoint(-425, 1));
