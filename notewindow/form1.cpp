@@ -1,7 +1,7 @@
 #include "form1.h"
 
-#include "pindrag.h"
 #include "hovertest.h"
+#include "pindrag.h"
 #include "tipline.h"
 
 #include "clock.h"
@@ -10,12 +10,12 @@
 #include "framework/formtimer.h"
 #include "framework/msgbox.h"
 #include "framework/programinfo.h"
-#include "os/singleinstance.h"
 #include "framework/twips.h"
 #include "notechoice.h"
 #include "notefile.h"
 #include "notepositionfile.h"
 #include "os/helpviewer.h"
+#include "os/singleinstance.h"
 #include "os/windowposition.h"
 #include "settingsrecordfile.h"
 
@@ -50,7 +50,7 @@ std::string textForFile(const QString &shown)
     return text.replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
 }
 
-void setBackground(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+void setPaletteColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
@@ -59,7 +59,7 @@ void setBackground(QWidget *widget, QPalette::ColorRole role, const QColor &colo
 
 void setTextColour(QLabel *label, const QColor &colour)
 {
-    setBackground(label, QPalette::WindowText, colour);
+    setPaletteColour(label, QPalette::WindowText, colour);
 }
 
 // The picture stretched to the control, scaled down smoothly for the screen's pixel density.
@@ -108,7 +108,7 @@ void Form1::createControls()
     setFixedSize(Twips::toPixelsX(3195), Twips::toPixelsY(3855));
     move(Twips::toPixelsX(7875), Twips::toPixelsY(585));
     setAutoFillBackground(true);
-    setBackground(this, QPalette::Window, colourFromValue(kDesignBackColor));
+    setPaletteColour(this, QPalette::Window, colourFromValue(kDesignBackColor));
     setMouseTracking(true);
 
     Text1 = new QPlainTextEdit(this);
@@ -117,7 +117,7 @@ void Form1::createControls()
     Text1->setFrameStyle(QFrame::NoFrame);
     Text1->setFocusPolicy(Qt::StrongFocus);
     Text1->setFont(QFont(QStringLiteral("宋体"), 9));
-    setBackground(Text1, QPalette::Base, colourFromValue(kDesignBackColor));
+    setPaletteColour(Text1, QPalette::Base, colourFromValue(kDesignBackColor));
     Text1->setAttribute(Qt::WA_NoMousePropagation);
     Text1->viewport()->setAttribute(Qt::WA_NoMousePropagation);
     Text1->installEventFilter(this);
@@ -127,7 +127,8 @@ void Form1::createControls()
     const QFont smallFont(QStringLiteral("宋体"), 8);
     Label2 = addLabel({}, 120, 540, 2895, 195);
     Label2->setFont(smallFont);
-    const QFont noteLabelFont(QStringLiteral("黑体"), 10.5);
+    QFont noteLabelFont(QStringLiteral("黑体"));
+    noteLabelFont.setPointSizeF(10.5);
     Label3 = addLabel(QStringLiteral("1"), 90, 3600, 195, 195);
     Label4 = addLabel(QStringLiteral("2"), 390, 3600, 195, 195);
     Label5 = addLabel(QStringLiteral("3"), 690, 3600, 195, 195);
@@ -221,8 +222,8 @@ void Form1::showNoteContent(NoteSlot slot)
 void Form1::applyAppearance()
 {
     if (m_note.backColor != 0) {
-        setBackground(this, QPalette::Window, colourFromValue(m_note.backColor));
-        setBackground(Text1, QPalette::Base, colourFromValue(m_note.backColor));
+        setPaletteColour(this, QPalette::Window, colourFromValue(m_note.backColor));
+        setPaletteColour(Text1, QPalette::Base, colourFromValue(m_note.backColor));
     }
     QFont font = Text1->font();
     if (!m_note.fontName.empty())

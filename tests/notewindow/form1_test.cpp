@@ -131,6 +131,8 @@ TEST_F(NoteWindowTest, StartsAsDesignedTranslucentAtItsStoredPlace)
     EXPECT_EQ(note->Label7->text(), QStringLiteral("帮助"));
     EXPECT_EQ(note->Label1->text(), QStringLiteral("关闭"));
     EXPECT_TRUE(note->Label1->font().underline());
+    EXPECT_EQ(note->Label3->font().family(), QStringLiteral("黑体"));
+    EXPECT_DOUBLE_EQ(note->Label3->font().pointSizeF(), 10.5);
     EXPECT_TRUE(note->Text1->isReadOnly());
     EXPECT_TRUE(note->Timer1->isEnabled());
     EXPECT_EQ(note->Timer1->interval(), 200);
