@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <random>
+#ifndef _WIN32
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace kivora {
 namespace {
@@ -176,6 +178,7 @@ TEST(NoteFile, FailedSaveIsReportedAndKeepsTheOldFile)
     EXPECT_FALSE(folder.exists("config.dat"));  // not made the current note either
 }
 
+#ifndef _WIN32
 // A process killed in the middle of saving must leave either the old or the new note.
 TEST(NoteFile, KillingTheSaverNeverLeavesAPartialNote)
 {
@@ -207,6 +210,7 @@ TEST(NoteFile, KillingTheSaverNeverLeavesAPartialNote)
         ASSERT_TRUE(loaded.record.noteText == first || loaded.record.noteText == second) << "round " << round;
     }
 }
+#endif
 
 }  // namespace
 }  // namespace kivora
