@@ -54,6 +54,26 @@ wait_for_window() {  # prints the id of the first window whose class is kv2
 window_position() {
   xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
 }
+# expect_place WINDOW X Y WHAT: the window stands at X,Y pixels and pset.dat says so in twips.
+expect_place() {
+  local x y
+  read -r x y < <(window_position "$1")
+  [ "$x $y" = "$2 $3" ] || fail "$4 left the window at $x,$y instead of $2,$3"
+  [ "$(cat "$folder/pset.dat")" = "$(printf ' %d  %d \r\n' $(($3 * 15)) $(($2 * 15)))" ] \
+    || fail "after $4 pset.dat holds '$(cat -A "$folder/pset.dat")'"
+}
+# drag_pin X Y: takes the pin of a window standing at X,Y (the pin's centre is 107,17
+# inside it) and moves the pointer 4,2 (past a double-click's stray: the drag starts),
+# then 150 to the right and 60 down.
+drag_pin() {
+  xdotool mousemove $(($1 + 107)) $(($2 + 17)) sleep 0.3 mousedown 1 sleep 0.3
+  xdotool mousemove_relative -- 4 2
+  sleep 0.1
+  for _ in 1 2 3 4 5; do sleep 0.05; xdotool mousemove_relative -- 30 12; done
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.8
+}
 
 "$folder/kv2" &
 kv2_pid=$!
@@ -61,16 +81,10 @@ window=$(wait_for_window) || fail "kv2 showed no window"
 read -r x y < <(window_position "$window")
 [ "$x $y" = "100 40" ] || fail "window at $x,$y instead of the stored 100,40"
 
-# Drag the pin (centre 107,17 inside the window) 150 to the right and 60 down.
-xdotool mousemove $((x + 107)) $((y + 17)) mousedown 1
-for _ in 1 2 3 4 5; do sleep 0.05; xdotool mousemove_relative -- 30 12; done
-sleep 0.1
-xdotool mouseup 1
-sleep 0.3
-read -r x y < <(window_position "$window")
-[ "$x $y" = "250 100" ] || fail "drag left the window at $x,$y instead of 250,100"
-expected=$(printf ' %d  %d \r\n' $((y * 15)) $((x * 15)))
-[ "$(cat "$folder/pset.dat")" = "$expected" ] || fail "pset.dat holds '$(cat -A "$folder/pset.dat")'"
+# Without a window manager the window follows every pixel the pointer moves.
+drag_pin "$x" "$y"
+expect_place "$window" 254 102 "the drag"
+x=254 y=102
 
 # Double-click the text, type at its end, save with Ctrl+S.
 xdotool mousemove $((x + 100)) $((y + 150)) click --repeat 2 --delay 80 1
@@ -128,24 +142,13 @@ sleep 0.5
 [ "$(cat "$folder/pset.dat")" = "$(printf ' 1500  1500 \r\n')" ] \
   || fail "a click on the pin stored '$(cat -A "$folder/pset.dat")'"
 
-# The first few pixels start the window manager's move; the window follows from there.
-xdotool mousemove $((x + 107)) $((y + 17)) sleep 0.3 mousedown 1 sleep 0.3
-xdotool mousemove_relative -- 4 2
-sleep 0.1
-for _ in 1 2 3 4 5; do sleep 0.05; xdotool mousemove_relative -- 30 12; done
-sleep 0.2
-xdotool mouseup 1
-sleep 0.8
-read -r x y < <(window_position "$window")
-[ "$x $y" = "250 160" ] || fail "the window manager's move left the window at $x,$y instead of 250,160"
-[ "$(cat "$folder/pset.dat")" = "$(printf ' 2400  3750 \r\n')" ] \
-  || fail "after the window manager's move pset.dat holds '$(cat -A "$folder/pset.dat")'"
+# The window manager moves the window by as much as the pointer moves once the drag
+# has started, so the first 4,2 stay between pin and pointer.
+drag_pin "$x" "$y"
+expect_place "$window" 250 160 "the window manager's move"
 
-xdotool mousemove $((x + 107)) $((y + 17)) sleep 0.3 click --repeat 2 --delay 100 1
+xdotool mousemove $((250 + 107)) $((160 + 17)) sleep 0.3 click --repeat 2 --delay 100 1
 sleep 0.8
-read -r x y < <(window_position "$window")
-[ "$x $y" = "525 39" ] || fail "a double-click on the pin left the window at $x,$y"
-[ "$(cat "$folder/pset.dat")" = "$(printf ' 585  7875 \r\n')" ] \
-  || fail "a double-click on the pin stored '$(cat -A "$folder/pset.dat")'"
+expect_place "$window" 525 39 "a double-click on the pin"
 
 echo "kv2 end-to-end: 1 passed, 0 failed"
