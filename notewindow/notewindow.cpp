@@ -35,17 +35,15 @@ void NoteWindow::reload()
     Form1 *old = m_form;
     // The old window goes first, so the new one is a fresh window on the screen; the
     // new one is loaded before the old is unloaded, so the program does not end between.
-    m_form = createForm();
-    if (old) {
+    if (old)
         old->hide();
-        m_form->load();
+    m_form = createForm();
+    m_form->load();
+    if (old) {
         old->unload();
         old->deleteLater();
-    } else {
-        m_form->load();
     }
     m_form->show();
-    Q_EMIT reloaded();
 }
 
 }  // namespace kivora

@@ -22,9 +22,6 @@ public:
     bool start();
     Form1 *form() const { return m_form; }
 
-Q_SIGNALS:
-    void reloaded();
-
 private:
     Form1 *createForm();
     void reload();

@@ -21,13 +21,11 @@ Form::~Form()
 
 void Form::load()
 {
-    if (m_loaded || m_loading)
+    if (m_loaded)
         return;
-    m_loading = true;
-    m_loaded = true;
+    m_loaded = true;  // set first, so a Load that shows its own form does not load it again
     FormRegistry::formLoaded(this);
     onLoad();
-    m_loading = false;
 }
 
 void Form::showModeless()

@@ -38,7 +38,6 @@ protected:
 
 private:
     bool m_loaded = false;
-    bool m_loading = false;
     QEventLoop *m_modalLoop = nullptr;
 };
 

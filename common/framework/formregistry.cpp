@@ -43,11 +43,6 @@ void FormRegistry::formUnloaded(Form *form)
         quitApplication();
 }
 
-int FormRegistry::loadedCount()
-{
-    return static_cast<int>(loadedForms().size());
-}
-
 void FormRegistry::setLastFormUnloadedAction(Action action)
 {
     lastFormAction() = std::move(action);

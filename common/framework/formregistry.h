@@ -13,7 +13,6 @@ public:
 
     static void formLoaded(Form *form);
     static void formUnloaded(Form *form);
-    static int loadedCount();
     // What happens when the last form goes; by default the application quits.
     static void setLastFormUnloadedAction(Action action);
 };

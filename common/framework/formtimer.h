@@ -20,7 +20,6 @@ public:
     void setEnabled(bool enabled);
     // An unloaded form's timers never tick again.
     void destroy();
-    bool isDestroyed() const { return m_destroyed; }
 
 Q_SIGNALS:
     void timer();

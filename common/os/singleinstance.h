@@ -23,7 +23,6 @@ public:
 
     // Takes the lock when it is free. True when another live instance holds it.
     bool anotherInstanceRunning();
-    bool isPrimary() const { return m_primary; }
     // Asks the running instance to show itself; true when it was reached.
     bool activateRunningInstance() const;
 

@@ -19,9 +19,10 @@ QString userFolder(const QString &folder)
 }  // namespace
 
 SingleInstance::SingleInstance(const QString &programName, const QString &folder)
-    : m_base(QDir(userFolder(folder)).filePath(programName))
 {
-    QDir().mkpath(userFolder(folder));
+    const QString base = userFolder(folder);
+    QDir().mkpath(base);
+    m_base = QDir(base).filePath(programName);
     m_lock = std::make_unique<QLockFile>(m_base + QLatin1String(".lock"));
     m_lock->setStaleLockTime(0);  // only a dead owner makes the lock stale
 }
