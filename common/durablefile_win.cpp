@@ -5,9 +5,44 @@
 namespace kivora {
 namespace {
 
-std::string lastError(const std::string &step, const std::filesystem::path &path)
+WriteProblem problemFrom(DWORD error)
 {
-    return step + " " + path.string() + ": error " + std::to_string(GetLastError());
+    switch (error) {
+    case ERROR_ACCESS_DENIED: return WriteProblem::AccessDenied;
+    case ERROR_WRITE_PROTECT: return WriteProblem::ReadOnlyDisk;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return WriteProblem::DiskFull;
+    case ERROR_PATH_NOT_FOUND: return WriteProblem::FolderMissing;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return WriteProblem::InUse;
+    default: return WriteProblem::Other;
+    }
+}
+
+WriteResult failed(WriteStep step, const std::filesystem::path &path, DWORD error)
+{
+    return WriteResult::failure(step, path, problemFrom(error), "Windows error " + std::to_string(error));
+}
+
+bool writeAndFlush(HANDLE file, std::string_view bytes)
+{
+    DWORD written = 0;
+    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)
+           && written == bytes.size() && FlushFileBuffers(file);
+}
+
+// Where no temporary file can be made beside it, an existing file that we may write is
+// rewritten in place: the new bytes first, then the file cut to their length.
+WriteResult writeInPlace(const std::filesystem::path &target, std::string_view bytes)
+{
+    HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return failed(WriteStep::Open, target, GetLastError());
+    const bool ok = writeAndFlush(file, bytes) && SetEndOfFile(file);
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    return ok ? WriteResult::success() : failed(WriteStep::Write, target, error);
 }
 
 }  // namespace
@@ -15,27 +50,36 @@ std::string lastError(const std::string &step, const std::filesystem::path &path
 WriteResult replaceFileContents(const std::filesystem::path &target, std::string_view bytes)
 {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return WriteResult::failure(WriteStep::NotAFile, target, WriteProblem::IsAFolder, {});
+
     const std::filesystem::path temporary =
         folder / (target.filename().wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp");
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return WriteResult::failure(lastError("cannot create", temporary));
-
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)
-                    && written == bytes.size() && FlushFileBuffers(file);
-    const std::string writeError = ok ? std::string{} : lastError("cannot write", temporary);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (exists && error == ERROR_ACCESS_DENIED)
+            return writeInPlace(target, bytes);
+        return failed(WriteStep::CreateTemporary, target, error);
+    }
+    const bool ok = writeAndFlush(file, bytes);
+    const DWORD writeError = GetLastError();
     CloseHandle(file);
     if (!ok) {
         DeleteFileW(temporary.c_str());
-        return WriteResult::failure(writeError);
+        return failed(WriteStep::Write, target, writeError);
     }
-    if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const std::string error = lastError("cannot replace", target);
+    // ReplaceFile keeps the replaced file's attributes and access rights.
+    const bool replaced = exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                                 : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!replaced) {
+        const DWORD error = GetLastError();
         DeleteFileW(temporary.c_str());
-        return WriteResult::failure(error);
+        return failed(WriteStep::Replace, target, error);
     }
     return WriteResult::success();
 }

@@ -7,7 +7,6 @@
 #include "savedatstamp.h"
 #include "settingsrecordfile.h"
 
-
 namespace kivora {
 
 NoteFile::NoteFile(std::filesystem::path programFolder, const Clock &clock)
@@ -35,18 +34,20 @@ LoadedNote NoteFile::load(NoteSlot slot) const
     return loaded;
 }
 
-WriteResult NoteFile::save(NoteSlot slot, NoteRecord &record) const
+NoteSaveResult NoteFile::save(NoteSlot slot, NoteRecord &record) const
 {
-    if (!isNoteSlot(slot))
-        return WriteResult::failure("no such note: " + std::to_string(slot));
+    NoteSaveResult result;
+    if (!isNoteSlot(slot)) {
+        result.note = WriteResult::failure(WriteStep::Open, m_folder, WriteProblem::Other, {});
+        return result;
+    }
     NoteRecord stamped = record;
     stamped.savedAt = savedAtStamp(m_clock.now());
-    WriteResult result = replaceFileContents(pathOf(slot), utf8ToGb18030(formatNoteRecord(stamped)));
-    if (!result)
+    result.note = replaceFileContents(pathOf(slot), utf8ToGb18030(formatNoteRecord(stamped)));
+    if (!result.note)
         return result;
     record = stamped;
-    if (!SettingsRecordFile(m_folder).write(SettingsRecord::CurrentNote, slot))
-        return WriteResult::failure("the note was saved, but config.dat could not be written");
+    result.currentNote = SettingsRecordFile(m_folder).write(SettingsRecord::CurrentNote, slot);
     return result;
 }
 

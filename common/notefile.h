@@ -15,6 +15,15 @@ struct LoadedNote {
     bool complete = false;  // it held all seven fields
 };
 
+// What became of a save: the note file itself, and record 4 that makes it the current note.
+struct NoteSaveResult {
+    WriteResult note;
+    WriteResult currentNote;  // not tried when the note itself failed
+
+    bool saved() const { return note.ok; }
+    bool madeCurrent() const { return note.ok && currentNote.ok; }
+};
+
 // The three note files in the program folder. A missing, empty or short file loads as
 // far as it goes; its missing fields stay empty. A save replaces the file atomically and
 // then makes the slot the current note in config.dat.
@@ -24,9 +33,9 @@ public:
 
     std::filesystem::path pathOf(NoteSlot slot) const;
     LoadedNote load(NoteSlot slot) const;
-    // Stamps the record with the moment of saving; the stamp used is written back into
-    // `record`. Slots other than 1..3 write nothing and fail.
-    WriteResult save(NoteSlot slot, NoteRecord &record) const;
+    // Stamps the record with the moment of saving; once the note is on disk the stamp is
+    // written back into `record`. Slots other than 1..3 write nothing and fail.
+    NoteSaveResult save(NoteSlot slot, NoteRecord &record) const;
 
 private:
     std::filesystem::path m_folder;

@@ -1,17 +1,54 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace kivora {
 
-// Outcome of writing a file: either it is complete on disk, or why it is not.
+// Which step of writing a file failed.
+enum class WriteStep {
+    None,
+    CreateTemporary,  // no temporary file could be made beside the target
+    Open,             // the file itself could not be opened for writing
+    Write,            // the bytes did not all reach the disk
+    Replace,          // the finished temporary file could not take the target's place
+    NotAFile,         // something other than a file (a folder) stands in the target's place
+};
+
+// Why, in terms a user can act on; the per-OS code sorts the system's error into one.
+enum class WriteProblem {
+    None,
+    AccessDenied,
+    ReadOnlyDisk,
+    DiskFull,
+    FolderMissing,
+    IsAFolder,
+    InUse,
+    Other,
+};
+
+// Outcome of writing a file: either it is complete on disk, or which step failed on
+// which file, why, and the system's own words for it.
 struct WriteResult {
     bool ok = false;
-    std::string error;
+    WriteStep step = WriteStep::None;
+    std::filesystem::path path;
+    WriteProblem problem = WriteProblem::None;
+    std::string systemText;
 
-    static WriteResult success() { return {true, {}}; }
-    static WriteResult failure(std::string why) { return {false, std::move(why)}; }
+    static WriteResult success() { return {true, WriteStep::None, {}, WriteProblem::None, {}}; }
+    static WriteResult failure(WriteStep step, std::filesystem::path path, WriteProblem problem,
+                               std::string systemText)
+    {
+        return {false, step, std::move(path), problem, std::move(systemText)};
+    }
     explicit operator bool() const { return ok; }
 };
+
+// The problem behind a C library error number (errno).
+WriteProblem writeProblemFromErrno(int error);
+// A failed write told in Chinese: what could not be done with which file and why,
+// followed by the system's own words in brackets.
+std::string describeWriteFailure(const WriteResult &result);
 
 }  // namespace kivora

@@ -8,6 +8,7 @@
 #include "fontsize.h"
 #include "framework/colourvalue.h"
 #include "framework/formtimer.h"
+#include "framework/label.h"
 #include "framework/msgbox.h"
 #include "framework/programinfo.h"
 #include "framework/twips.h"
@@ -92,12 +93,12 @@ void Form1::placeInTwips(QWidget *widget, int left, int top, int width, int heig
                         Twips::toPixelsX(width), Twips::toPixelsY(height));
 }
 
-QLabel *Form1::addLabel(const QString &caption, int left, int top, int width, int height)
+Label *Form1::addLabel(const QString &caption, int left, int top, int width, int height)
 {
-    auto *label = new QLabel(caption, this);
+    auto *label = new Label(caption, this);
     placeInTwips(label, left, top, width, height);
+    // Only the window's own surface restarts the hover check.
     label->setAttribute(Qt::WA_NoMousePropagation);
-    label->installEventFilter(this);
     return label;
 }
 
@@ -149,6 +150,11 @@ void Form1::createControls()
         label->setFont(linkFont);
         label->setCursor(Qt::PointingHandCursor);
     }
+    connect(Label3, &Label::clickEvent, this, [this] { onNoteLabelClick(1); });
+    connect(Label4, &Label::clickEvent, this, [this] { onNoteLabelClick(2); });
+    connect(Label5, &Label::clickEvent, this, [this] { onNoteLabelClick(3); });
+    connect(Label1, &Label::clickEvent, this, &Form1::onLabel1Click);
+    connect(Label7, &Label::clickEvent, this, &Form1::onLabel7Click);
 
     Image1 = new QLabel(this);
     placeInTwips(Image1, 1380, 0, 465, 525);
@@ -358,18 +364,25 @@ void Form1::saveAndReload()
     if (isNoteSlot(m_shownSlot)) {
         NoteRecord edited = m_note;
         edited.noteText = textForFile(Text1->toPlainText());
-        edited.fontSize = m_fontPoints;
-        const WriteResult saved = NoteFile(m_services.programFolder, *m_services.clock).save(m_shownSlot, edited);
-        if (!saved) {
+        // The size the note is shown at, also when its file had none to give.
+        edited.fontSize = static_cast<float>(Text1->font().pointSize());
+        const NoteSaveResult saved = NoteFile(m_services.programFolder, *m_services.clock).save(m_shownSlot, edited);
+        if (!saved.saved()) {
             // Keep the user's words on screen, still editable, rather than reloading
             // the old note as if it had been saved.
-            MsgBox::show(this, QStringLiteral("便条没有保存成功，请检查程序文件夹是否可以写入。\n")
-                                   + fromUtf8(saved.error),
-                         MsgBoxStyle::OkWarning, QStringLiteral("注意"));
+            warn(QStringLiteral("便条没有保存，刚才输入的文字仍在窗口中。\n") + fromUtf8(describeWriteFailure(saved.note)));
             return;
         }
+        if (!saved.madeCurrent())
+            warn(QStringLiteral("便条已经保存，但没能把它记为当前便条，下次打开时可能显示另一张便条。\n")
+                 + fromUtf8(describeWriteFailure(saved.currentNote)));
     }
     Q_EMIT reloadRequested();
+}
+
+void Form1::warn(const QString &text)
+{
+    MsgBox::show(this, text, MsgBoxStyle::OkWarning, QStringLiteral("注意"));
 }
 
 void Form1::leaveEditMode()
@@ -401,14 +414,6 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat())
             onText1KeyUp(key->key(), key->modifiers());
-    } else if (type == QEvent::MouseButtonRelease
-               && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (watched == Label3 || watched == Label4 || watched == Label5)
-            onNoteLabelClick(watched == Label3 ? 1 : watched == Label4 ? 2 : 3);
-        else if (watched == Label1)
-            onLabel1Click();
-        else if (watched == Label7)
-            onLabel7Click();
     }
     return Form::eventFilter(watched, event);
 }

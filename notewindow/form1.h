@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/form.h"
+#include "framework/label.h"
 #include "notewindowservices.h"
 #include "noteposition.h"
 #include "noterecord.h"
@@ -35,13 +36,13 @@ public:
 
     FormTimer *Timer1 = nullptr;
     QPlainTextEdit *Text1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Label6 = nullptr;
-    QLabel *Label7 = nullptr;
+    Label *Label1 = nullptr;
+    Label *Label2 = nullptr;
+    Label *Label3 = nullptr;
+    Label *Label4 = nullptr;
+    Label *Label5 = nullptr;
+    Label *Label6 = nullptr;
+    Label *Label7 = nullptr;
     QLabel *Image1 = nullptr;
 
     // The events of the window and its controls, as the window system raises them.
@@ -67,7 +68,7 @@ protected:
 
 private:
     void createControls();
-    QLabel *addLabel(const QString &caption, int left, int top, int width, int height);
+    Label *addLabel(const QString &caption, int left, int top, int width, int height);
     void placeInTwips(QWidget *widget, int left, int top, int width, int height);
     bool checkExist();
     void showNote(NoteSlot slot);
@@ -79,6 +80,7 @@ private:
     void storePosition();
     void writePosition(const NotePosition &position);
     void saveAndReload();
+    void warn(const QString &text);
     void leaveEditMode();
     QString savedAtLine() const;
 

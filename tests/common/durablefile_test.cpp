@@ -1,7 +1,48 @@
 #include "durablefile.h"
 #include "tempfolder.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+// The file operations of a save, as this test program sees them: every fsync and rename
+// is noted (with the file it touched) and then passed on to the C library.
+namespace {
+
+std::vector<std::string> &fileOperations()
+{
+    static std::vector<std::string> operations;
+    return operations;
+}
+
+std::string pathOfDescriptor(int fd)
+{
+    char target[4096];
+    const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+    return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd)
+{
+    static auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    fileOperations().push_back("fsync " + pathOfDescriptor(fd));
+    return real(fd);
+}
+
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    static auto real = reinterpret_cast<int (*)(const char *, const char *)>(::dlsym(RTLD_NEXT, "rename"));
+    fileOperations().push_back(std::string("rename ") + from);
+    return real(from, to);
+}
 
 namespace kivora {
 namespace {
@@ -12,6 +53,13 @@ size_t entriesIn(const std::filesystem::path &folder)
 {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder),
                                              std::filesystem::directory_iterator()));
+}
+
+mode_t modeOf(const std::filesystem::path &path)
+{
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
 }
 
 TEST(DurableFile, ReplacesTheWholeFile)
@@ -28,12 +76,99 @@ TEST(DurableFile, FailureIsReportedAndLeavesNothingBehind)
     TempFolder folder;
     const WriteResult missingFolder = replaceFileContents(folder / "gone" / "a.dat", "new");
     EXPECT_FALSE(missingFolder);
-    EXPECT_NE(missingFolder.error.find("gone"), std::string::npos);
+    EXPECT_EQ(missingFolder.step, WriteStep::CreateTemporary);
+    EXPECT_EQ(missingFolder.problem, WriteProblem::FolderMissing);
+    EXPECT_EQ(missingFolder.path, folder / "gone" / "a.dat");
 
     std::filesystem::create_directory(folder / "a.dat");  // a folder where the file should be
-    EXPECT_FALSE(replaceFileContents(folder / "a.dat", "new"));
+    const WriteResult folderInTheWay = replaceFileContents(folder / "a.dat", "new");
+    EXPECT_FALSE(folderInTheWay);
+    EXPECT_EQ(folderInTheWay.problem, WriteProblem::IsAFolder);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "a.dat"));
     EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+TEST(DurableFile, TheNewContentIsOnTheDiskBeforeItTakesTheName)
+{
+    TempFolder folder;
+    folder.writeBytes("note.dat", "old");
+    fileOperations().clear();
+    ASSERT_TRUE(replaceFileContents(folder / "note.dat", "new"));
+    const std::vector<std::string> seen = fileOperations();
+    const auto renamed = std::find_if(seen.begin(), seen.end(), [](const std::string &op) { return op.rfind("rename ", 0) == 0; });
+    ASSERT_NE(renamed, seen.end());
+    const std::string temporary = renamed->substr(7);
+    EXPECT_NE(std::find(seen.begin(), renamed, "fsync " + temporary), renamed) << "the temporary file was not flushed before the rename";
+}
+
+TEST(DurableFile, AReplacedFileKeepsItsModeAndANewOneGetsTheUsersDefault)
+{
+    TempFolder folder;
+    for (const mode_t mode : {0600, 0640, 0664}) {
+        folder.writeBytes("note.dat", "old");
+        ::chmod((folder / "note.dat").c_str(), mode);
+        ASSERT_TRUE(replaceFileContents(folder / "note.dat", "new"));
+        EXPECT_EQ(modeOf(folder / "note.dat"), mode) << std::oct << mode;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ASSERT_TRUE(replaceFileContents(folder / "fresh.dat", "new"));
+    EXPECT_EQ(modeOf(folder / "fresh.dat"), 0666 & ~mask);
+}
+
+TEST(DurableFile, AReplacedFileKeepsItsOwnerWhereTheProcessMayGiveItAway)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    TempFolder folder;
+    folder.writeBytes("note.dat", "old");
+    ASSERT_EQ(::chown((folder / "note.dat").c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(replaceFileContents(folder / "note.dat", "new"));
+    struct stat status {};
+    ::stat((folder / "note.dat").c_str(), &status);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+}
+
+TEST(DurableFile, ASymbolicLinkStaysAndItsTargetIsReplaced)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "kept");
+    folder.writeBytes("kept/note.dat", "old");
+    std::filesystem::create_symlink("kept/note.dat", folder / "note.dat");
+    ASSERT_TRUE(replaceFileContents(folder / "note.dat", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "note.dat"));
+    EXPECT_EQ(folder.readBytes("kept/note.dat"), "new");
+    EXPECT_EQ(entriesIn(folder / "kept"), 1u);
+}
+
+TEST(DurableFile, AWritableFileInAReadOnlyFolderIsRewrittenInPlace)
+{
+    TempFolder folder;
+    folder.writeBytes("note.dat", "a longer old content");
+    folder.writeBytes("locked.dat", "old");
+    test::makeWritableByAll(folder / "note.dat");
+    test::makeReadOnly(folder / "locked.dat");
+    test::makeReadOnly(folder.path());
+    const std::string outcome = test::runUnprivileged([&] {
+        const WriteResult inPlace = replaceFileContents(folder / "note.dat", "new");
+        const WriteResult refused = replaceFileContents(folder / "locked.dat", "new");
+        return std::string(inPlace ? "written" : "refused") + " / " + (refused ? "written" : "refused")
+               + (refused.problem == WriteProblem::AccessDenied ? " for lack of permission" : "");
+    });
+    EXPECT_EQ(outcome, "written / refused for lack of permission");
+    EXPECT_EQ(folder.readBytes("note.dat"), "new");
+    EXPECT_EQ(folder.readBytes("locked.dat"), "old");
+    EXPECT_EQ(entriesIn(folder.path()), 2u);
+}
+
+TEST(WriteFailureText, SaysInChineseWhatFailedWhyAndThenTheSystemsWords)
+{
+    const WriteResult denied = WriteResult::failure(WriteStep::CreateTemporary, "/程序/note.dat",
+                                                    WriteProblem::AccessDenied, "Permission denied");
+    EXPECT_EQ(describeWriteFailure(denied), "无法在文件夹“/程序”中创建临时文件：没有写入权限。（Permission denied）");
+    const WriteResult full = WriteResult::failure(WriteStep::Write, "/p/note.dat", WriteProblem::DiskFull, {});
+    EXPECT_EQ(describeWriteFailure(full), "无法把内容完整写入文件“/p/note.dat”：磁盘空间不足。");
 }
 
 }  // namespace

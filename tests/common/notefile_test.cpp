@@ -48,7 +48,7 @@ TEST(NoteFile, ReadsAHandMadeCodePage936FileAndWritesItBackByteForByte)
     EXPECT_FALSE(loaded.record.fontItalic);
 
     std::filesystem::remove(folder / "note2.dat");
-    ASSERT_TRUE(notes.save(2, loaded.record));
+    ASSERT_TRUE(notes.save(2, loaded.record).madeCurrent());
     EXPECT_EQ(folder.readBytes("note2.dat"), kHandMadeFile);
 }
 
@@ -58,7 +58,7 @@ TEST(NoteFile, SaveStampsTheRecordAndMakesItTheCurrentNote)
     SettableClock clock(kSunday);
     NoteFile notes(folder.path(), clock);
     NoteRecord record{"old stamp", "text", 0, "", 9.75f, false, true};
-    ASSERT_TRUE(notes.save(3, record));
+    ASSERT_TRUE(notes.save(3, record).madeCurrent());
     EXPECT_EQ(record.savedAt, "03-07-2010 星期日 9:05:07");
     EXPECT_EQ(gb18030ToUtf8(folder.readBytes("note3.dat")),
               "\"03-07-2010 星期日 9:05:07\",\"text\",0,\"\",9.75,#FALSE#,#TRUE#\r\n");
@@ -71,7 +71,7 @@ TEST(NoteFile, SaveOfANonSlotWritesNothing)
     SettableClock clock;
     NoteRecord record;
     for (int slot : {0, 4, -1})
-        EXPECT_FALSE(NoteFile(folder.path(), clock).save(slot, record));
+        EXPECT_FALSE(NoteFile(folder.path(), clock).save(slot, record).saved());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
@@ -91,7 +91,7 @@ TEST_P(NoteRoundTrip, ReadsBackWhatWasSaved)
     SettableClock clock(kSunday);
     NoteFile notes(folder.path(), clock);
     NoteRecord record = GetParam().record;
-    ASSERT_TRUE(notes.save(1, record));
+    ASSERT_TRUE(notes.save(1, record).madeCurrent());
     const LoadedNote loaded = notes.load(1);
     EXPECT_TRUE(loaded.complete);
     EXPECT_EQ(loaded.record, record);
@@ -152,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"noSize", "\"s\",\"t\",255,\"f\"", {"s", "t", 255, "f", 0.0f, false, false}, false},
         DamagedCase{"spacesBeforeFields", "  \"s\", \t\"t\", 7 ,\"f\",  8 ,#TRUE#, #TRUE#\r\n",
                     {"s", "t", 7, "f", 8.0f, true, true}, true},
+        DamagedCase{"numbersAsBooleans", "\"s\",\"t\",0,\"\",9,-1,0\r\n", {"s", "t", 0, "", 9.0f, true, false}, true},
         DamagedCase{"badBytes", "\"\xFF\xFF\",\"\x81\",x,\"\",y,z,#TRUE#",
                     {"\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD", 0, "", 0.0f, false, true}, true}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -171,11 +172,32 @@ TEST(NoteFile, FailedSaveIsReportedAndKeepsTheOldFile)
     SettableClock clock(kSunday);
     std::filesystem::create_directory(folder / "note.dat");  // cannot be replaced by a file
     NoteRecord record{"before", "new words", 0, "", 9.0f, false, false};
-    const WriteResult result = NoteFile(folder.path(), clock).save(1, record);
-    EXPECT_FALSE(result);
-    EXPECT_FALSE(result.error.empty());
+    const NoteSaveResult result = NoteFile(folder.path(), clock).save(1, record);
+    EXPECT_FALSE(result.saved());
+    EXPECT_EQ(result.note.problem, WriteProblem::IsAFolder);
     EXPECT_EQ(record.savedAt, "before");
     EXPECT_FALSE(folder.exists("config.dat"));  // not made the current note either
+}
+
+TEST(NoteFile, ASavedNoteThatCannotBecomeTheCurrentNoteSaysSoApart)
+{
+    TempFolder folder;
+    SettableClock clock(kSunday);
+    std::filesystem::create_directory(folder / "config.dat");  // record 4 cannot be written
+    NoteRecord record{"before", "new words", 0, "", 9.0f, false, false};
+    const NoteSaveResult result = NoteFile(folder.path(), clock).save(2, record);
+    EXPECT_TRUE(result.saved());
+    EXPECT_FALSE(result.madeCurrent());
+    EXPECT_FALSE(result.currentNote);
+    EXPECT_EQ(result.currentNote.path, folder / "config.dat");
+    EXPECT_EQ(record.savedAt, "03-07-2010 星期日 9:05:07");
+    EXPECT_EQ(NoteFile(folder.path(), clock).load(2).record.noteText, "new words");
+}
+
+TEST(Gb18030, TheEuroSignIsCodePage936sSingleByte)
+{
+    EXPECT_EQ(utf8ToGb18030("a€b"), "a\x80" "b");
+    EXPECT_EQ(gb18030ToUtf8("a\x80" "b"), "a€b");
 }
 
 #ifndef _WIN32
@@ -188,7 +210,7 @@ TEST(NoteFile, KillingTheSaverNeverLeavesAPartialNote)
     const std::string first(200000, 'a');
     const std::string second = std::string(150000, 'b') + "便条";
     NoteRecord record{"", first, 0, "", 9.0f, false, false};
-    ASSERT_TRUE(notes.save(1, record));
+    ASSERT_TRUE(notes.save(1, record).madeCurrent());
 
     std::mt19937 random(12345);
     for (int round = 0; round < 60; ++round) {

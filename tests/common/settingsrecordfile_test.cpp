@@ -1,6 +1,9 @@
 #include "notechoice.h"
 #include "settingsrecordfile.h"
 #include "tempfolder.h"
+#include "unprivileged.h"
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -88,9 +91,59 @@ TEST(SettingsRecordFile, UnwritableFolderFailsWithoutCrashing)
 {
     TempFolder folder;
     SettingsRecordFile settings(folder.path() / "no such folder");
-    EXPECT_FALSE(settings.write(SettingsRecord::CurrentNote, 1));
+    const WriteResult written = settings.write(SettingsRecord::CurrentNote, 1);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.problem, WriteProblem::FolderMissing);
     EXPECT_FALSE(settings.read(SettingsRecord::CurrentNote));
 }
+
+// A shared or system-wide installation: the user may read the program folder, not write it.
+TEST(SettingsRecordFile, AReadOnlyFolderStillGivesItsRecords)
+{
+    TempFolder installed;
+    installed.writeBytes("config.dat", kFullFile);
+    test::makeReadOnly(installed / "config.dat");
+    test::makeReadOnly(installed.path());
+    TempFolder empty;
+    test::makeReadOnly(empty.path());
+    const std::string seen = test::runUnprivileged([&] {
+        const SettingsRecordFile settings(installed.path());
+        const WriteResult refused = settings.write(SettingsRecord::CurrentNote, 3);
+        const SettingsRecordFile nothing(empty.path());
+        return std::string(1, settings.characterValue(SettingsRecord::CurrentNote).value_or('-'))
+               + (refused.problem == WriteProblem::AccessDenied ? " refused" : " not refused")
+               + (nothing.read(SettingsRecord::CurrentNote) ? " found" : " absent");
+    });
+    EXPECT_EQ(seen, "2 refused absent");
+    EXPECT_EQ(installed.readBytes("config.dat"), kFullFile);
+    EXPECT_FALSE(empty.exists("config.dat"));
+}
+
+#ifdef __linux__
+// Bytes this process has handed to the kernel for writing so far.
+long long bytesWrittenByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:")
+            return value;
+    return -1;
+}
+
+// Padding the gap itself would wipe a record the other program writes into it meanwhile.
+TEST(SettingsRecordFile, AWritePastTheEndHandsOverOnlyItsOwnNineBytes)
+{
+    TempFolder folder;
+    folder.writeBytes("config.dat", "[kvrun]=1");
+    SettingsRecordFile settings(folder.path());
+    const long long before = bytesWrittenByThisProcess();
+    ASSERT_TRUE(settings.write(SettingsRecord::ShowReminderNote, 1));
+    EXPECT_EQ(bytesWrittenByThisProcess() - before, 9);
+    EXPECT_EQ(folder.readBytes("config.dat"), "[kvrun]=1" + zeros(36) + "[dskvr]=1");
+}
+#endif
 
 struct ChoiceCase {
     const char *name;

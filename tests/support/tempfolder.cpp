@@ -14,6 +14,12 @@ TempFolder::TempFolder()
     for (int attempt = 0; attempt < 100; ++attempt) {
         auto candidate = base / ("kivora test " + std::to_string(random()));  // a blank on purpose
         if (std::filesystem::create_directory(candidate)) {
+            // Open to every user, so tests may look at it as an unprivileged user too.
+            std::filesystem::permissions(candidate, std::filesystem::perms::owner_all
+                                                        | std::filesystem::perms::group_read
+                                                        | std::filesystem::perms::group_exec
+                                                        | std::filesystem::perms::others_read
+                                                        | std::filesystem::perms::others_exec);
             m_path = candidate;
             return;
         }
