@@ -6,6 +6,7 @@
 
 #include "clock.h"
 #include "fontsize.h"
+#include "framework/chinesefont.h"
 #include "framework/colourvalue.h"
 #include "framework/formtimer.h"
 #include "framework/label.h"
@@ -17,6 +18,7 @@
 #include "notepositionfile.h"
 #include "os/helpviewer.h"
 #include "os/singleinstance.h"
+#include "os/windowopacity.h"
 #include "os/windowposition.h"
 #include "settingsrecordfile.h"
 
@@ -117,7 +119,7 @@ void Form1::createControls()
     Text1->setReadOnly(true);
     Text1->setFrameStyle(QFrame::NoFrame);
     Text1->setFocusPolicy(Qt::StrongFocus);
-    Text1->setFont(QFont(QStringLiteral("宋体"), 9));
+    Text1->setFont(chineseFont(QStringLiteral("宋体"), 9));
     setPaletteColour(Text1, QPalette::Base, colourFromValue(kDesignBackColor));
     Text1->setAttribute(Qt::WA_NoMousePropagation);
     Text1->viewport()->setAttribute(Qt::WA_NoMousePropagation);
@@ -125,11 +127,10 @@ void Form1::createControls()
     Text1->viewport()->installEventFilter(this);
 
     // The saved-at and tip lines take a small face so a full stamp fits its line.
-    const QFont smallFont(QStringLiteral("宋体"), 8);
+    const QFont smallFont = chineseFont(QStringLiteral("宋体"), 8);
     Label2 = addLabel({}, 120, 540, 2895, 195);
     Label2->setFont(smallFont);
-    QFont noteLabelFont(QStringLiteral("黑体"));
-    noteLabelFont.setPointSizeF(10.5);
+    const QFont noteLabelFont = chineseFont(QStringLiteral("黑体"), 10.5);
     Label3 = addLabel(QStringLiteral("1"), 90, 3600, 195, 195);
     Label4 = addLabel(QStringLiteral("2"), 390, 3600, 195, 195);
     Label5 = addLabel(QStringLiteral("3"), 690, 3600, 195, 195);
@@ -142,12 +143,18 @@ void Form1::createControls()
     Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label6->setFont(smallFont);
 
-    QFont linkFont(QStringLiteral("宋体"), 9);
+    QFont linkFont = chineseFont(QStringLiteral("宋体"), 9);
     linkFont.setUnderline(true);
     Label7 = addLabel(QStringLiteral("帮助"), 2220, 120, 375, 195);
     Label1 = addLabel(QStringLiteral("关闭"), 2760, 120, 375, 195);
+    // The design's 195 twips leave no room for the underline of the fonts we install:
+    // the text keeps its top and the links grow downwards until the underline shows.
+    const QFontMetrics linkMetrics(linkFont);
+    const int linkHeight = linkMetrics.ascent() + linkMetrics.underlinePos() + linkMetrics.lineWidth() + 1;
     for (QLabel *label : {Label7, Label1}) {
         label->setFont(linkFont);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->resize(label->width(), std::max(label->height(), linkHeight));
         label->setCursor(Qt::PointingHandCursor);
     }
     connect(Label3, &Label::clickEvent, this, [this] { onNoteLabelClick(1); });
@@ -256,7 +263,7 @@ QString Form1::savedAtLine() const
 
 void Form1::setAlpha(int alpha)
 {
-    setWindowOpacity(alpha / 255.0);
+    setWindowAlpha(this, alpha);
 }
 
 // ---- Hover ---------------------------------------------------------------------------

@@ -1,15 +1,31 @@
 #include "windowposition.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace kivora {
+namespace {
+
+// The X server counts device pixels; Qt places windows in logical pixels, which are
+// device pixels divided by the scale factor, measured from the screen's own corner.
+QPoint toLogicalPixels(const QPoint &device, const QWidget *window)
+{
+    const qreal factor = window->windowHandle()->devicePixelRatio();
+    const QScreen *screen = window->screen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint(0, 0);
+    const QPointF logical = QPointF(origin) + QPointF(device - origin) / (factor > 0 ? factor : 1.0);
+    return QPoint(static_cast<int>(std::lround(logical.x())), static_cast<int>(std::lround(logical.y())));
+}
+
+}  // namespace
 
 QPoint windowScreenPosition(const QWidget *window)
 {
@@ -29,7 +45,7 @@ QPoint windowScreenPosition(const QWidget *window)
         return window->mapToGlobal(QPoint(0, 0));
     const QPoint position(reply->dst_x, reply->dst_y);
     std::free(reply);
-    return position;
+    return toLogicalPixels(position, window);
 }
 
 }  // namespace kivora

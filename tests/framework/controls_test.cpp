@@ -1,13 +1,20 @@
 #include "framework/checkbox.h"
 #include "framework/dropdownlist.h"
+#include "framework/label.h"
 #include "framework/msgbox.h"
 #include "framework/optionbutton.h"
 #include "framework/programinfo.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 #include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kivora {
 namespace {
@@ -81,18 +88,68 @@ TEST(MsgBoxStyles, IconsButtonsAndTitleFollowTheStyle)
     EXPECT_EQ(MsgBox::request({}, MsgBoxStyle::Ok, QStringLiteral("注意")).title, QStringLiteral("注意"));
 }
 
-TEST(MsgBoxStyles, YesNoAnswersComeBackFromTheBox)
+// Answers the next message box that opens with the given button, once it is up.
+void answerTheBoxWith(QMessageBox::StandardButton button, QString *seenText)
 {
-    MsgBoxRequest seen;
-    MsgBox::setPresenter([&](const MsgBoxRequest &request) {
-        seen = request;
-        return MsgBoxAnswer::No;
+    QTimer::singleShot(20, [button, seenText] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return answerTheBoxWith(button, seenText);
+        *seenText = box->windowTitle() + QLatin1Char('|') + box->text();
+        box->button(button)->click();
     });
-    EXPECT_EQ(MsgBox::show(nullptr, QStringLiteral("保存吗?"), MsgBoxStyle::YesNoQuestion, QStringLiteral("提示")),
-              MsgBoxAnswer::No);
-    EXPECT_EQ(seen.text, QStringLiteral("保存吗?"));
-    EXPECT_EQ(seen.title, QStringLiteral("提示"));
+}
+
+TEST(MsgBoxStyles, YesNoAnswersComeBackFromARealBox)
+{
     MsgBox::setPresenter({});
+    for (const auto &[button, answer] : {std::pair{QMessageBox::Yes, MsgBoxAnswer::Yes},
+                                         std::pair{QMessageBox::No, MsgBoxAnswer::No}}) {
+        QString seen;
+        answerTheBoxWith(button, &seen);
+        EXPECT_EQ(MsgBox::show(nullptr, QStringLiteral("保存吗?"), MsgBoxStyle::YesNoQuestion, QStringLiteral("提示")),
+                  answer);
+        EXPECT_EQ(seen, QStringLiteral("提示|保存吗?"));
+    }
+}
+
+TEST(Labels, ClickIsALeftPressAndReleaseOverTheLabel)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto *label = new Label(QStringLiteral("关闭"), &window);
+    label->setGeometry(10, 10, 40, 15);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int clicks = 0;
+    int doubleClicks = 0;
+    QObject::connect(label, &Label::clickEvent, [&] { ++clicks; });
+    QObject::connect(label, &Label::dblClickEvent, [&] { ++doubleClicks; });
+    QWindow *surface = window.windowHandle();
+    const QPoint over(20, 15);
+    const QPoint away(150, 80);
+    struct Case {
+        const char *name;
+        std::function<void()> act;
+        int clicks;
+        int doubleClicks;
+    };
+    const Case cases[] = {
+        {"left click", [&] { QTest::mouseClick(surface, Qt::LeftButton, {}, over); }, 1, 0},
+        {"right click", [&] { QTest::mouseClick(surface, Qt::RightButton, {}, over); }, 0, 0},
+        {"released elsewhere", [&] {
+             QTest::mousePress(surface, Qt::LeftButton, {}, over);
+             QTest::mouseRelease(surface, Qt::LeftButton, {}, away);
+         }, 0, 0},
+        {"double click", [&] { QTest::mouseDClick(surface, Qt::LeftButton, {}, over); }, 1, 1},
+    };
+    for (const Case &c : cases) {
+        clicks = doubleClicks = 0;
+        QTest::qWait(QApplication::doubleClickInterval() + 50);  // each case starts afresh
+        c.act();
+        EXPECT_EQ(clicks, c.clicks) << c.name;
+        EXPECT_EQ(doubleClicks, c.doubleClicks) << c.name;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 namespace kivora {
@@ -47,6 +48,27 @@ TEST(SingleInstanceRule, SecondStartFindsTheFirstAndCanActivateIt)
 
     SingleInstance otherProgram(QStringLiteral("quillary2"), where);
     EXPECT_FALSE(otherProgram.anotherInstanceRunning());
+}
+
+TEST(SingleInstanceRule, TheRunningInstanceStaysIdleAfterALaterStartHasCalled)
+{
+    TempFolder folder;
+    const QString where = qpath(folder.path());
+    SingleInstance first(QStringLiteral("kv2"), where);
+    ASSERT_FALSE(first.anotherInstanceRunning());
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
+    {
+        SingleInstance second(QStringLiteral("kv2"), where);
+        ASSERT_TRUE(second.anotherInstanceRunning());
+        ASSERT_TRUE(second.activateRunningInstance());
+    }  // the later start has ended and closed its end of the channel
+    ASSERT_TRUE(activations.wait(2000));
+
+    const std::clock_t before = std::clock();
+    QTest::qWait(400);
+    const double busyMs = 1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+    EXPECT_LT(busyMs, 100.0) << "the channel keeps waking the running instance";
+    EXPECT_EQ(activations.count(), 1);
 }
 
 TEST(SingleInstanceRule, TheLockIsFreeAgainAfterTheFirstEnds)

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace kivora {
@@ -139,6 +140,20 @@ TEST_F(NoteWindowTest, StartsAsDesignedTranslucentAtItsStoredPlace)
     EXPECT_EQ(background(note, QPalette::Window), colourFromValue(12640511));
 }
 
+TEST_F(NoteWindowTest, PlacesOffTheFifteenTwipGridRoundToTheNearestPixel)
+{
+    const std::pair<const char *, QPoint> cases[] = {
+        {" 607  1507 \r\n", {100, 40}},   // 40.47 and 100.47 pixels
+        {" 608  1508 \r\n", {101, 41}},   // 40.53 and 100.53 pixels
+        {"-8 -7\r\n", {0, -1}},            // -0.53 and -0.47 pixels
+    };
+    for (const auto &[stored, place] : cases) {
+        folder.writeBytes("pset.dat", stored);
+        EXPECT_EQ(start()->pos(), place) << stored;
+        window.reset();
+    }
+}
+
 TEST_F(NoteWindowTest, MissingFilesGiveTheResetPlaceAndNoNote)
 {
     Form1 *note = start();
@@ -203,6 +218,7 @@ TEST_F(NoteWindowTest, AppearanceComesFromTheNoteUnlessItHasNone)
     EXPECT_TRUE(note->Text1->font().italic());
 
     QTest::mouseClick(note->Label3, Qt::LeftButton);
+    EXPECT_EQ(folder.readBytes("config.dat"), configWith('2', '0', '0'));  // switching writes nothing
     EXPECT_EQ(background(note, QPalette::Window), QColor(0, 0, 255));
     EXPECT_EQ(background(note->Text1, QPalette::Base), QColor(0, 0, 255));
     EXPECT_EQ(note->Text1->font().family(), QStringLiteral("楷体"));
@@ -216,7 +232,6 @@ TEST_F(NoteWindowTest, AppearanceComesFromTheNoteUnlessItHasNone)
     EXPECT_EQ(note->shownSlot(), 2);
     EXPECT_EQ(background(note->Label4, QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(background(note->Label3, QPalette::WindowText), QColor(Qt::black));
-    EXPECT_EQ(folder.readBytes("config.dat"), configWith('2', '0', '0'));  // switching writes nothing
 }
 
 TEST_F(NoteWindowTest, TipLineIsPickedByTheClock)
@@ -251,10 +266,20 @@ TEST_F(NoteWindowTest, HoverMakesItOpaqueUntilThePointerLeavesAfterAMove)
 TEST_F(NoteWindowTest, MovesOverControlsDoNotRestartTheHoverCheck)
 {
     Form1 *note = start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(note));
+    // Moves arrive at the window, which hands them to the control under the pointer.
+    const auto moveOver = [note](const QWidget *control) {
+        note->Timer1->setEnabled(false);
+        QTest::mouseMove(note->windowHandle(), control->geometry().center());
+        return note->Timer1->isEnabled();
+    };
+    for (const QWidget *control : std::initializer_list<const QWidget *>{
+             note->Text1, note->Label2, note->Label3, note->Label6, note->Label7, note->Image1})
+        EXPECT_FALSE(moveOver(control)) << control->objectName().toStdString() << " at "
+                                        << control->geometry().x() << "," << control->geometry().y();
     note->Timer1->setEnabled(false);
-    QTest::mouseMove(note->Text1->viewport(), QPoint(20, 20));
-    QTest::mouseMove(note->Label6, QPoint(5, 5));
-    EXPECT_FALSE(note->Timer1->isEnabled());
+    QTest::mouseMove(note->windowHandle(), QPoint(2, note->height() - 2));  // the bottom-left margin
+    EXPECT_TRUE(note->Timer1->isEnabled());
 }
 
 TEST_F(NoteWindowTest, PinDragMovesTheWindowAndStoresItsPlaceAfterwards)
@@ -376,11 +401,63 @@ TEST_F(NoteWindowTest, AFailedSaveKeepsTheTypedTextInEditModeAndSaysSo)
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].style, MsgBoxStyle::OkWarning);
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("没有保存")));
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("便条没有保存")));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("note2.dat”不是一个文件：同名的文件夹占用了这个位置")))
+        << messages[0].text.toStdString();
     EXPECT_EQ(form(), note);
     EXPECT_TRUE(note->isInEditMode());
     EXPECT_EQ(note->Text1->toPlainText(), QStringLiteral("do not lose me"));
     EXPECT_EQ(folder.readBytes("config.dat"), configWith('2', '0', '0'));
+}
+
+TEST_F(NoteWindowTest, ASaveThatCouldNotMakeTheNoteCurrentSaysSoAndCarriesOn)
+{
+    writeNote(2, kPlainNote);
+    std::filesystem::create_directory(folder / "config.dat");  // no record can be written
+    Form1 *note = start();
+    QTest::mouseClick(note->Label4, Qt::LeftButton);
+    QTest::mouseDClick(note->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    note->Text1->setPlainText(QStringLiteral("kept"));
+    pressKeys(Qt::Key_S, Qt::ControlModifier);
+
+    EXPECT_EQ(parseNoteRecord(gb18030ToUtf8(folder.readBytes("note2.dat"))).record.noteText, "kept");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("便条已经保存，但没能把它记为当前便条"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("config.dat”进行写入：同名的文件夹占用了这个位置")))
+        << messages[0].text.toStdString();
+    EXPECT_NE(form(), note);  // saved, so the window comes back as after any save
+}
+
+TEST_F(NoteWindowTest, ASaveWritesTheSizeTheNoteIsShownAt)
+{
+    folder.writeBytes("config.dat", configWith('1', '0', '0'));  // and no note.dat
+    Form1 *note = start();
+    QTest::mouseDClick(note->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    note->Text1->setPlainText(QStringLiteral("first words"));
+    pressKeys(Qt::Key_S, Qt::ControlModifier);
+    const ParsedNote saved = parseNoteRecord(gb18030ToUtf8(folder.readBytes("note.dat")));
+    EXPECT_EQ(saved.record.noteText, "first words");
+    EXPECT_EQ(saved.record.fontSize, static_cast<float>(note->Text1->font().pointSize()));
+    EXPECT_EQ(saved.record.fontSize, 9.0f);
+}
+
+TEST_F(NoteWindowTest, LinksShowTheirWholeUnderline)
+{
+    Form1 *note = start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(note));
+    for (const Label *link : {note->Label7, note->Label1}) {
+        const QImage picture = note->grab(link->geometry()).toImage();
+        const int textWidth = static_cast<int>(link->fontMetrics().horizontalAdvance(link->text()) * picture.devicePixelRatio());
+        int longestDarkRun = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < picture.width(); ++x) {
+                run = qGray(picture.pixel(x, y)) < 128 ? run + 1 : 0;
+                longestDarkRun = std::max(longestDarkRun, run);
+            }
+        }
+        EXPECT_GE(longestDarkRun, textWidth * 9 / 10) << link->text().toStdString();
+    }
 }
 
 TEST_F(NoteWindowTest, HelpOpensTheHelpFileAsOneArgument)
@@ -399,6 +476,42 @@ TEST_F(NoteWindowTest, CloseEndsTheProgram)
     EXPECT_FALSE(note->isLoaded());
     EXPECT_FALSE(note->isVisible());
     EXPECT_EQ(programEnds, 1);
+}
+
+// Alt+F4, the window manager's close and a session ending all close the window.
+TEST_F(NoteWindowTest, ClosingTheWindowEndsTheProgramLikeClose)
+{
+    Form1 *note = start();
+    EXPECT_TRUE(note->close());
+    EXPECT_FALSE(note->isLoaded());
+    EXPECT_EQ(programEnds, 1);
+}
+
+TEST_F(NoteWindowTest, OnlyALeftPressAndReleaseOverALinkClicksIt)
+{
+    writeNote(1, kPlainNote);
+    writeNote(2, kBlueNote);
+    folder.writeBytes("config.dat", configWith('1', '0', '0'));
+    Form1 *note = start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(note));
+    // Through the window, as the window system delivers them: a double-click arrives as
+    // press, release, double-click press, release.
+    QWindow *surface = note->windowHandle();
+    const auto centre = [](const QWidget *control) { return control->geometry().center(); };
+
+    QTest::mouseClick(surface, Qt::RightButton, {}, centre(note->Label4));
+    EXPECT_EQ(note->shownSlot(), 1);
+
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, centre(note->Label7));
+    EXPECT_EQ(starter.calls.size(), 1u);
+
+    QTest::mousePress(surface, Qt::LeftButton, {}, centre(note->Label1));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(5, 120));  // let go far away
+    EXPECT_TRUE(note->isLoaded());
+    EXPECT_EQ(programEnds, 0);
+
+    QTest::mouseClick(surface, Qt::LeftButton, {}, centre(note->Label4), 600);
+    EXPECT_EQ(note->shownSlot(), 2);
 }
 
 TEST_F(NoteWindowTest, ASecondStartSaysSoBringsTheFirstForwardAndTouchesNoFile)
