@@ -7,14 +7,15 @@ kivora_install_missing
 kivora_build
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  display=99
-  while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-  echo "No display found: starting a virtual X server on :$display and running Kivora there."
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and reports it once it accepts connections.
+  report=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$report" >/dev/null 2>&1 &
   xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-  export DISPLAY=":$display"
-  sleep 1
+  trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$report"' EXIT
+  for _ in $(seq 100); do [ -s "$report" ] && break; sleep 0.1; done
+  [ -s "$report" ] || { echo "The virtual X server did not start." >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$report")"
+  echo "No display found: Kivora runs on a virtual X server at $DISPLAY."
 fi
 cd build/kivora
 ./quillary2

@@ -22,13 +22,11 @@ printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=1' > "$folder/config.dat"
 printf '"12-14-2026 \xd0\xc7\xc6\xda\xd2\xbb 8:00:00","\xb1\xe3\xcc\xf5\xd2\xbb\r\nbuy milk",12640511,"",10.5,#FALSE#,#FALSE#\r\n' > "$folder/note.dat"
 printf ' 585  7875 \r\n' > "$folder/pset.dat"
 
-display=95
-while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=":$display"
-sleep 1
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
 
 bare_times=(); bare_rss=(); text_times=(); text_rss=(); kv2_times=(); kv2_rss=()
 "$build/bench/startwatch" "$build/bench/bare_window" --text >/dev/null   # warm the caches once

@@ -7,7 +7,7 @@ kivora_packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins
   libcanberra-dev
   libgtest-dev libbenchmark-dev
-  libxcb1-dev xvfb xauth xdotool openbox
+  libxcb1-dev xvfb xauth xdotool openbox x11-utils x11-xserver-utils
   fonts-wqy-microhei
 )
 

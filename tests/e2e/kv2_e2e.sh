@@ -1,90 +1,80 @@
 #!/usr/bin/env bash
-# End-to-end: the real kv2 on a virtual X server without a window manager. Drags the
-# window by its pin, edits and saves a note, and checks the files on disk; then checks
-# that a second start refuses to run and leaves every file as it was. Last, under a
-# window manager (openbox), where the window system does the moving: a click, a drag
-# and a double-click on the pin.
+# End-to-end: the real kv2 as an unprivileged user on virtual X servers.
+#  1. No window manager: the stored place, the opacity under a resting pointer, a drag by
+#     the pin, an edit saved with Ctrl+S, and a second start that refuses to run.
+#  2. Scale factor 2: the place survives a right press, a click and a drag on the pin.
+#  3. A read-only program folder: the note is still shown; a save says it failed.
+#  4. Under a window manager (openbox) at Xft.dpi 144: a click, a drag and a double-click
+#     on the pin; Alt+F4 ends kv2 and frees the single-instance lock; so does the end of
+#     the X session.
 # Usage: kv2_e2e.sh PROGRAM_FOLDER
-set -euo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
+built=$1
 
-program_folder=$1
-work=$(mktemp -d)
-folder="$work/program folder"   # a blank in the path on purpose
-mkdir -p "$folder" "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-cp "$program_folder/kv2" "$folder/"
-
-xvfb_pid=""
-kv2_pid=""
-wm_pid=""
-cleanup() {
-  [ -n "$kv2_pid" ] && kill "$kv2_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A free display number, and an X server there.
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-
-# The note window was started for a reminder on note 2; note 1 is the current note.
-printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=1[remin]=2[dskvr]=1' > "$folder/config.dat"
 # "12-14-2026 星期一 8:00:00", "便条二" in code page 936 bytes.
-printf '"12-14-2026 \xd0\xc7\xc6\xda\xd2\xbb 8:00:00","\xb1\xe3\xcc\xf5\xb6\xfe",0,"",12,#FALSE#,#FALSE#\r\n' > "$folder/note2.dat"
-printf ' 600  1500 \r\n' > "$folder/pset.dat"
+note2='"12-14-2026 \xd0\xc7\xc6\xda\xd2\xbb 8:00:00","\xb1\xe3\xcc\xf5\xb6\xfe",0,"",12,#FALSE#,#FALSE#\r\n'
+# The note window was started for a reminder on note 2; note 1 is the current note.
+config='[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=1[remin]=2[dskvr]=1'
 
-wait_for_window() {  # prints the id of the first window whose class is kv2
-  for _ in $(seq 100); do
-    local id
-    id=$(xdotool search --onlyvisible --class kv2 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
+# new_fixture NAME TOP LEFT: a program folder with kv2, config.dat, note2.dat, pset.dat.
+new_fixture() {
+  local folder
+  folder=$(make_program_folder "$1 folder" "$built/kv2")
+  printf "$config" > "$folder/config.dat"
+  printf "$note2" > "$folder/note2.dat"
+  printf ' %d  %d \r\n' "$2" "$3" > "$folder/pset.dat"
+  give_to_user "$folder"
+  echo "$folder"
 }
-window_position() {
-  xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
-}
-# expect_place WINDOW X Y WHAT: the window stands at X,Y pixels and pset.dat says so in twips.
+
+# expect_place WINDOW FACTOR X Y WHAT: the window stands at X,Y device pixels and
+# pset.dat holds that place in twips (15 a logical pixel, a logical pixel being FACTOR
+# device pixels).
 expect_place() {
-  local x y
+  local x y top left
   read -r x y < <(window_position "$1")
-  [ "$x $y" = "$2 $3" ] || fail "$4 left the window at $x,$y instead of $2,$3"
-  [ "$(cat "$folder/pset.dat")" = "$(printf ' %d  %d \r\n' $(($3 * 15)) $(($2 * 15)))" ] \
-    || fail "after $4 pset.dat holds '$(cat -A "$folder/pset.dat")'"
+  [ "$x $y" = "$3 $4" ] || fail "$5 left the window at $x,$y instead of $3,$4"
+  left=$(awk -v d="$3" -v f="$2" 'BEGIN { printf "%d", int(d / f + 0.5) * 15 }')
+  top=$(awk -v d="$4" -v f="$2" 'BEGIN { printf "%d", int(d / f + 0.5) * 15 }')
+  [ "$(cat "$folder/pset.dat")" = "$(printf ' %d  %d \r\n' "$top" "$left")" ] \
+    || fail "after $5 pset.dat holds '$(cat -A "$folder/pset.dat")' instead of top $top, left $left"
 }
-# drag_pin X Y: takes the pin of a window standing at X,Y (the pin's centre is 107,17
-# inside it) and moves the pointer 4,2 (past a double-click's stray: the drag starts),
-# then 150 to the right and 60 down.
+
+# drag_pin PINX PINY: presses on the pin at PINX,PINY (device pixels) and moves the pointer
+# 8,4 (past a double-click's stray at every scale: the drag starts), then 150 to the
+# right and 60 down.
 drag_pin() {
-  xdotool mousemove $(($1 + 107)) $(($2 + 17)) sleep 0.3 mousedown 1 sleep 0.3
-  xdotool mousemove_relative -- 4 2
+  xdotool mousemove "$1" "$2" sleep 0.3 mousedown 1 sleep 0.3
+  xdotool mousemove_relative -- 8 4
   sleep 0.1
+  local _
   for _ in 1 2 3 4 5; do sleep 0.05; xdotool mousemove_relative -- 30 12; done
   sleep 0.2
   xdotool mouseup 1
   sleep 0.8
 }
 
-"$folder/kv2" &
-kv2_pid=$!
-window=$(wait_for_window) || fail "kv2 showed no window"
+opacity() { xprop -id "$1" _NET_WM_WINDOW_OPACITY 2>/dev/null || true; }
+
+# ---- 1. No window manager ---------------------------------------------------------
+start_x_server
+folder=$(new_fixture plain 600 1500)
+start_program kv2_pid "$folder/kv2"
+window=$(find_window class kv2) || fail "kv2 showed no window"
 read -r x y < <(window_position "$window")
 [ "$x $y" = "100 40" ] || fail "window at $x,$y instead of the stored 100,40"
 
+# Alpha 120 until the pointer comes to rest on the text; then opaque without any further
+# event reaching the window.
+[[ "$(opacity "$window")" == *"= 2021161080" ]] || fail "not translucent at start: $(opacity "$window")"
+xdotool mousemove $((x + 100)) $((y + 150))
+sleep 1
+[[ "$(opacity "$window")" == *"= 4294967295" ]] || fail "still translucent under a resting pointer: $(opacity "$window")"
+
 # Without a window manager the window follows every pixel the pointer moves.
-drag_pin "$x" "$y"
-expect_place "$window" 254 102 "the drag"
-x=254 y=102
+drag_pin $((x + 107)) $((y + 17))
+expect_place "$window" 1 258 104 "the drag"
+x=258 y=104
 
 # Double-click the text, type at its end, save with Ctrl+S.
 xdotool mousemove $((x + 100)) $((y + 150)) click --repeat 2 --delay 80 1
@@ -101,54 +91,95 @@ case "$saved" in
 esac
 [ "$(tail -c 27 "$folder/config.dat" | head -c 9)" = "[KVnum]=2" ] || fail "record 4 does not name note 2"
 kill -0 "$kv2_pid" || fail "kv2 ended after saving"
-wait_for_window >/dev/null || fail "the window did not come back after saving"
+find_window class kv2 >/dev/null || fail "the window did not come back after saving"
 
 # A second start shows its notice, ends, and leaves every file untouched.
 before=$(cd "$folder" && md5sum ./*.dat)
-"$folder/kv2" &
-second=$!
-notice=""
-for _ in $(seq 50); do
-  notice=$(xdotool search --onlyvisible --name '^注意$' 2>/dev/null | head -1 || true)
-  [ -n "$notice" ] && break
-  sleep 0.1
-done
-[ -n "$notice" ] || fail "the second start showed no notice"
+start_program second "$folder/kv2"
+notice=$(find_window name '^注意$') || fail "the second start showed no notice"
 # Without a window manager the keyboard follows the pointer.
 xdotool mousemove --window "$notice" 5 5 sleep 0.2 key Return
-for _ in $(seq 50); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$second" 2>/dev/null && fail "the second kv2 is still running"
+process_ends "$second" 5 || fail "the second kv2 is still running"
 wait "$second" || fail "the second kv2 ended with an error"
-after=$(cd "$folder" && md5sum ./*.dat)
-[ "$before" = "$after" ] || fail "the second start changed files"
+[ "$before" = "$(cd "$folder" && md5sum ./*.dat)" ] || fail "the second start changed files"
 kill -0 "$kv2_pid" || fail "the first kv2 ended"
-
-# Under a window manager.
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
-kv2_pid=""
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
-printf ' 1500  1500 \r\n' > "$folder/pset.dat"
-"$folder/kv2" &
-kv2_pid=$!
-window=$(wait_for_window) || fail "kv2 showed no window under the window manager"
-sleep 0.5
-read -r x y < <(window_position "$window")
-[ "$x $y" = "100 100" ] || fail "under the window manager the window stands at $x,$y"
 
-xdotool mousemove $((x + 107)) $((y + 17)) sleep 0.3 click 1
+# ---- 2. Scale factor 2 ------------------------------------------------------------
+folder=$(new_fixture scaled 600 1500)
+start_program kv2_pid QT_SCALE_FACTOR=2 "$folder/kv2"
+window=$(find_window class kv2) || fail "kv2 showed no window at scale 2"
+expect_place "$window" 2 200 80 "opening at scale 2"
+xdotool mousemove $((200 + 214)) $((80 + 34)) sleep 0.3 click 3
+sleep 0.3
+expect_place "$window" 2 200 80 "a right press on the pin at scale 2"
+xdotool click 1
 sleep 0.5
-[ "$(cat "$folder/pset.dat")" = "$(printf ' 1500  1500 \r\n')" ] \
-  || fail "a click on the pin stored '$(cat -A "$folder/pset.dat")'"
+expect_place "$window" 2 200 80 "a click on the pin at scale 2"
+drag_pin $((200 + 214)) $((80 + 34))
+expect_place "$window" 2 358 144 "a drag at scale 2"
+xdotool mousemove $((358 + 214)) $((144 + 34)) sleep 0.3 click --repeat 2 --delay 100 1
+sleep 0.8
+expect_place "$window" 2 1050 78 "a double-click on the pin at scale 2"
+kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
+
+# ---- 3. A read-only program folder --------------------------------------------------
+folder=$(new_fixture "read-only" 600 1500)
+printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=2' > "$folder/config.dat"
+make_read_only "$folder"
+before=$(cd "$folder" && md5sum ./*)
+start_program kv2_pid "$folder/kv2"
+window=$(find_window class kv2) || fail "kv2 showed no window from a read-only folder"
+xdotool mousemove 200 190 click --repeat 2 --delay 80 1
+sleep 0.2
+xdotool type --delay 20 "x"
+xdotool keydown ctrl key s keyup ctrl
+# Only a note that was shown (note 2, from record 4) is saved, so the notice proves both.
+notice=$(find_window name '^注意$') || fail "a failed save in a read-only folder said nothing"
+xdotool mousemove --window "$notice" 5 5 sleep 0.2 key Return
+sleep 0.3
+[ "$before" = "$(cd "$folder" && md5sum ./*)" ] || fail "files in the read-only folder changed"
+kill -0 "$kv2_pid" || fail "kv2 ended after a failed save"
+kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
+stop_x_server
+
+# ---- 4. A window manager at Xft.dpi 144 (scale 1.5) ---------------------------------
+start_x_server
+echo "Xft.dpi: 144" | xrdb -merge
+start_window_manager
+folder=$(new_fixture managed 1500 1500)
+start_program kv2_pid "$folder/kv2"
+window=$(find_window class kv2) || fail "kv2 showed no window under the window manager"
+sleep 0.5
+expect_place "$window" 1.5 150 150 "opening at Xft.dpi 144"
+pin_x=$((150 + 160)) pin_y=$((150 + 25))
+
+xdotool mousemove "$pin_x" "$pin_y" sleep 0.3 click 1
+sleep 0.5
+expect_place "$window" 1.5 150 150 "a click on the pin"
 
 # The window manager moves the window by as much as the pointer moves once the drag
-# has started, so the first 4,2 stay between pin and pointer.
-drag_pin "$x" "$y"
-expect_place "$window" 250 160 "the window manager's move"
+# has started, so the first 8,4 stay between pin and pointer.
+drag_pin "$pin_x" "$pin_y"
+expect_place "$window" 1.5 300 210 "the window manager's move"
 
-xdotool mousemove $((250 + 107)) $((160 + 17)) sleep 0.3 click --repeat 2 --delay 100 1
+xdotool mousemove $((300 + 160)) $((210 + 25)) sleep 0.3 click --repeat 2 --delay 100 1
 sleep 0.8
-expect_place "$window" 525 39 "a double-click on the pin"
+read -r x y < <(window_position "$window")
+[ "$(cat "$folder/pset.dat")" = "$(printf ' 585  7875 \r\n')" ] || fail "a double-click stored '$(cat -A "$folder/pset.dat")'"
+[ "$x $y" = "788 59" ] || [ "$x $y" = "787 58" ] || fail "a double-click left the window at $x,$y"
 
-echo "kv2 end-to-end: 1 passed, 0 failed"
+# Alt+F4 closes the note window like "关闭": the process ends and the next start runs.
+xdotool mousemove $((x + 100)) $((y + 150)) click 1
+sleep 0.3
+xdotool key alt+F4
+process_ends "$kv2_pid" 5 || fail "Alt+F4 left kv2 running"
+start_program kv2_pid "$folder/kv2"
+find_window class kv2 >/dev/null || fail "kv2 did not start again after Alt+F4"
+[ -z "$(xdotool search --onlyvisible --name '^注意$' 2>/dev/null || true)" ] || fail "the lock outlived Alt+F4"
+
+# The end of the X session ends the note window too.
+stop_x_server
+process_ends "$kv2_pid" 5 || fail "kv2 outlived its X session"
+
+echo "kv2 end-to-end: passed"

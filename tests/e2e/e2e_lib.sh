@@ -1,0 +1,152 @@
+# Shared by the end-to-end scripts: a work folder, virtual X servers picked race-free,
+# and the programs started as an unprivileged user on the X platform.
+# Source it; it sets -euo pipefail and cleans up on exit.
+set -euo pipefail
+
+e2e_work=$(mktemp -d)
+chmod 755 "$e2e_work"
+e2e_pids=()
+
+e2e_cleanup() {
+  local pid
+  for pid in "${e2e_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$e2e_work"
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The programs run as a user who is not root: as root, the unprivileged user nobody.
+if [ "$(id -u)" -eq 0 ]; then
+  e2e_uid=65534
+  e2e_gid=65534
+else
+  e2e_uid=$(id -u)
+  e2e_gid=$(id -g)
+fi
+e2e_home="$e2e_work/home"
+mkdir -p "$e2e_home/runtime" "$e2e_home/.config"
+chmod 700 "$e2e_home/runtime"
+[ "$(id -u)" -eq 0 ] && chown -R "$e2e_uid:$e2e_gid" "$e2e_home"
+
+user_runner=()
+[ "$(id -u)" -eq 0 ] && user_runner=(setpriv --reuid="$e2e_uid" --regid="$e2e_gid" --clear-groups)
+
+# as_user COMMAND...: runs COMMAND as the test user with its own home and runtime folder.
+as_user() {
+  HOME="$e2e_home" XDG_RUNTIME_DIR="$e2e_home/runtime" XDG_CONFIG_HOME="$e2e_home/.config" \
+    "${user_runner[@]}" "$@"
+}
+
+# start_program PIDVAR [VAR=VALUE...] PROGRAM: starts a Kivora program in the background
+# as the test user on the X platform, with any extra environment given, and puts its
+# process id into PIDVAR. (Not through as_user: a function sent to the background runs
+# in a subshell, whose process id is not the program's.)
+start_program() {
+  local pid_var=$1; shift
+  HOME="$e2e_home" XDG_RUNTIME_DIR="$e2e_home/runtime" XDG_CONFIG_HOME="$e2e_home/.config" \
+    "${user_runner[@]}" env QT_QPA_PLATFORM=xcb "$@" &
+  local pid=$!
+  e2e_pids+=("$pid")
+  printf -v "$pid_var" '%s' "$pid"
+}
+
+# start_x_server [XVFB ARGS...]: a virtual X server on a display it picks itself
+# (-displayfd), waited for until it accepts connections; sets DISPLAY and x_server_pid.
+start_x_server() {
+  local report="$e2e_work/display.$RANDOM"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" 3>"$report" 2>"$e2e_work/xvfb.log" &
+  x_server_pid=$!
+  e2e_pids+=("$x_server_pid")
+  local _
+  for _ in $(seq 200); do
+    [ -s "$report" ] && break
+    kill -0 "$x_server_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$e2e_work/xvfb.log")"
+    sleep 0.05
+  done
+  [ -s "$report" ] || fail "Xvfb reported no display"
+  export DISPLAY=":$(head -n1 "$report")"
+}
+
+stop_x_server() {
+  kill "$x_server_pid" 2>/dev/null || true
+  wait "$x_server_pid" 2>/dev/null || true
+}
+
+# start_window_manager: openbox on the current display; sets wm_pid.
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  wm_pid=$!
+  e2e_pids+=("$wm_pid")
+  local _
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start"
+}
+
+# make_program_folder NAME FILE...: a program folder (with a blank in its name) holding
+# copies of the given files, writable by the test user; prints its path.
+make_program_folder() {
+  local folder="$e2e_work/$1"; shift
+  mkdir -p "$folder"
+  cp "$@" "$folder/"
+  give_to_user "$folder"
+  echo "$folder"
+}
+
+# give_to_user PATH...: the test user owns the given files and folders (for fixtures
+# written after make_program_folder).
+give_to_user() {
+  [ "$(id -u)" -eq 0 ] && chown -R "$e2e_uid:$e2e_gid" "$@"
+  return 0
+}
+
+# make_read_only FOLDER: the test user may read the folder and its files, not write them.
+make_read_only() {
+  if [ "$(id -u)" -eq 0 ]; then
+    chown -R 0:0 "$1"
+    chmod -R go-w "$1"
+  else
+    chmod -R a-w "$1"
+  fi
+}
+
+# wait_until SECONDS COMMAND...: retries COMMAND every 0.1 s until it succeeds.
+wait_until() {
+  local tries=$(($1 * 10)); shift
+  local _
+  for _ in $(seq "$tries"); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# find_window FIELD PATTERN: prints the id of the first visible window whose FIELD
+# (class or name) matches PATTERN; waits up to 10 s for it.
+find_window() {
+  local id _
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible "--$1" "$2" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# window_position ID: the window's top-left corner on the screen, in device pixels.
+window_position() {
+  xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
+}
+
+# process_ends PID SECONDS: true when the process has ended within the time.
+process_ends() {
+  local pid=$1 _
+  for _ in $(seq $(($2 * 10))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
