@@ -5,12 +5,41 @@
 
 namespace kivora {
 
+namespace {
+
+constexpr long long kSecondsPerDay = 86400;
+
+std::chrono::sys_days dateOf(const LocalDateTime &moment)
+{
+    return std::chrono::sys_days{std::chrono::year_month_day{
+        std::chrono::year{moment.year}, std::chrono::month{static_cast<unsigned>(moment.month)},
+        std::chrono::day{static_cast<unsigned>(moment.day)}}};
+}
+
+}  // namespace
+
 int LocalDateTime::weekday() const
 {
-    const std::chrono::year_month_day date{std::chrono::year{year},
-                                           std::chrono::month{static_cast<unsigned>(month)},
-                                           std::chrono::day{static_cast<unsigned>(day)}};
-    return static_cast<int>(std::chrono::weekday{std::chrono::sys_days{date}}.c_encoding()) + 1;
+    return static_cast<int>(std::chrono::weekday{dateOf(*this)}.c_encoding()) + 1;
+}
+
+long long LocalDateTime::wallSeconds() const
+{
+    return dateOf(*this).time_since_epoch().count() * kSecondsPerDay + hour * 3600LL + minute * 60LL + second;
+}
+
+LocalDateTime LocalDateTime::fromWallSeconds(long long seconds)
+{
+    long long days = seconds / kSecondsPerDay;
+    long long rest = seconds % kSecondsPerDay;
+    if (rest < 0) {
+        rest += kSecondsPerDay;
+        --days;
+    }
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
+    return LocalDateTime{static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                         static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(rest / 3600),
+                         static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60), 0};
 }
 
 double LocalDateTime::secondsSinceMidnight() const

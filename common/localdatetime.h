@@ -21,6 +21,11 @@ struct LocalDateTime {
     std::string dateText() const;
     // Hours without a leading zero, two-digit minutes and seconds: 9:05:07.
     std::string timeText() const;
+
+    // Whole seconds counted on the wall clock from 1 January 1970, 0:00:00, local time,
+    // for stepping through and comparing moments; milliseconds are dropped.
+    long long wallSeconds() const;
+    static LocalDateTime fromWallSeconds(long long seconds);
 };
 
 }  // namespace kivora

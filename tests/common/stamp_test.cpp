@@ -30,6 +30,17 @@ TEST(FontSize, WholePointsRoundHalfToEven)
         EXPECT_EQ(wholeFontPoints(points), whole) << points;
 }
 
+TEST(LocalDateTime, WallSecondsCountFromTheStartOf1970BothWays)
+{
+    const std::pair<LocalDateTime, long long> cases[] = {
+        {{1970, 1, 1, 0, 0, 0}, 0}, {{2026, 12, 15, 9, 5, 7}, 1797325507}, {{2028, 2, 29, 23, 59, 59}, 1835481599}};
+    for (const auto &[moment, seconds] : cases) {
+        EXPECT_EQ(moment.wallSeconds(), seconds) << moment.dateText();
+        const LocalDateTime back = LocalDateTime::fromWallSeconds(seconds);
+        EXPECT_EQ(back.dateText() + " " + back.timeText(), moment.dateText() + " " + moment.timeText());
+    }
+}
+
 TEST(DecimalText, IsShortestWithoutExponent)
 {
     const std::pair<float, const char *> cases[] = {{10.5f, "10.5"}, {9.75f, "9.75"}, {12.0f, "12"},

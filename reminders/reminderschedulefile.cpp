@@ -1,0 +1,79 @@
+#include "reminderschedulefile.h"
+
+#include "durablefile.h"
+#include "filebytes.h"
+
+#include <vector>
+
+namespace kivora {
+namespace {
+
+std::string firstLine(const std::string &bytes)
+{
+    return bytes.substr(0, bytes.find_first_of("\r\n"));
+}
+
+std::vector<std::string> quotedFields(const std::string &line)
+{
+    std::vector<std::string> fields;
+    size_t open = line.find('"');
+    while (open != std::string::npos) {
+        const size_t close = line.find('"', open + 1);
+        if (close == std::string::npos)
+            break;
+        fields.push_back(line.substr(open + 1, close - open - 1));
+        open = line.find('"', close + 1);
+    }
+    return fields;
+}
+
+std::string trimmed(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<std::string> commaFields(const std::string &line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (start <= line.size()) {
+        const size_t comma = std::min(line.find(',', start), line.size());
+        fields.push_back(trimmed(line.substr(start, comma - start)));
+        start = comma + 1;
+    }
+    return fields;
+}
+
+}  // namespace
+
+ReminderScheduleFile::ReminderScheduleFile(const std::filesystem::path &programFolder)
+    : m_path(programFolder / "remin.ini")
+{
+}
+
+ReminderSchedule ReminderScheduleFile::read() const
+{
+    ReminderSchedule schedule;
+    schedule.entries.fill(kDefaultReminderEntry);
+    const auto bytes = readFileBytes(m_path);
+    if (!bytes)
+        return schedule;
+    const std::string line = firstLine(*bytes);
+    const std::vector<std::string> fields =
+        line.find('"') != std::string::npos ? quotedFields(line) : commaFields(line);
+    for (size_t i = 0; i < schedule.entries.size() && i < fields.size(); ++i)
+        if (!fields[i].empty() || line.find('"') != std::string::npos)
+            schedule.entries[i] = fields[i];
+    return schedule;
+}
+
+WriteResult ReminderScheduleFile::write(const ReminderSchedule &schedule) const
+{
+    const auto &e = schedule.entries;
+    return replaceFileContents(m_path, "\"" + e[0] + "\",\"" + e[1] + "\",\"" + e[2] + "\"\r\n");
+}
+
+}  // namespace kivora

@@ -1,0 +1,147 @@
+#include "duetest.h"
+#include "reminderentry.h"
+#include "reminderschedulefile.h"
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+
+namespace kivora {
+namespace {
+
+using test::TempFolder;
+namespace entry = reminderentry;
+
+TEST(ReminderScheduleFile, ReadsTheThreeQuotedEntries)
+{
+    TempFolder folder;
+    folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00150|18:30:00\",\"10010|7:00:00\"\r\n");
+    const ReminderSchedule schedule = ReminderScheduleFile(folder.path()).read();
+    EXPECT_EQ(schedule.entry(1), "00000|9:05:00");
+    EXPECT_EQ(schedule.entry(2), "00150|18:30:00");
+    EXPECT_EQ(schedule.entry(3), "10010|7:00:00");
+    EXPECT_EQ(entry::modeOf(schedule.entry(1)), ReminderMode::Daily);
+    EXPECT_EQ(entry::modeOf(schedule.entry(2)), ReminderMode::Monthly);
+    EXPECT_EQ(entry::dayOf(schedule.entry(2)), 15);
+    EXPECT_EQ(entry::modeOf(schedule.entry(3)), ReminderMode::Yearly);
+    EXPECT_EQ(entry::monthOf(schedule.entry(3)), 10);
+}
+
+TEST(ReminderScheduleFile, WritingOneSlotWritesTheOthersBackByteForByte)
+{
+    TempFolder folder;
+    folder.writeBytes("remin.ini", "\"odd 1|x\",\"00150|18:30:00\",\"  09:5 \"\r\n");
+    ReminderScheduleFile file(folder.path());
+    ReminderSchedule schedule = file.read();
+    schedule.setEntry(2, "00004|8:00:00");
+    ASSERT_TRUE(file.write(schedule));
+    EXPECT_EQ(folder.readBytes("remin.ini"), "\"odd 1|x\",\"00004|8:00:00\",\"  09:5 \"\r\n");
+}
+
+struct DamagedCase {
+    const char *name;
+    std::string bytes;  // "" with exists = false: no file
+    bool exists;
+    ReminderSchedule expected;
+};
+
+void PrintTo(const DamagedCase &c, std::ostream *os) { *os << c.name; }
+
+class DamagedSchedule : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedSchedule, MissingEntriesReadAsTheDefault)
+{
+    TempFolder folder;
+    if (GetParam().exists)
+        folder.writeBytes("remin.ini", GetParam().bytes);
+    EXPECT_EQ(ReminderScheduleFile(folder.path()).read(), GetParam().expected);
+}
+
+const std::string kDefault = kDefaultReminderEntry;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSchedule,
+    ::testing::Values(
+        DamagedCase{"noFile", "", false, {{kDefault, kDefault, kDefault}}},
+        DamagedCase{"emptyFile", "", true, {{kDefault, kDefault, kDefault}}},
+        DamagedCase{"twoEntries", "\"00000|7:00:00\",\"00003|8:00:00\"\r\n", true, {{"00000|7:00:00", "00003|8:00:00", kDefault}}},
+        DamagedCase{"unclosedQuote", "\"00000|7:00:00\",\"000", true, {{"00000|7:00:00", kDefault, kDefault}}},
+        DamagedCase{"noQuotes", "00000|7:00:00, 00150|18:30:00 ,10010|7:00:00\r\n", true,
+                    {{"00000|7:00:00", "00150|18:30:00", "10010|7:00:00"}}},
+        DamagedCase{"secondLineIgnored", "\"a\",\"b\"\r\n\"c\"\r\n", true, {{"a", "b", kDefault}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ReminderEntry, ModeIsDecodedFromTheFirstFiveCharacters)
+{
+    const std::pair<const char *, ReminderMode> cases[] = {
+        {"00003|8:00:00", ReminderMode::Weekly}, {"00150|18:30:00", ReminderMode::Monthly},
+        {"10010|7:00:00", ReminderMode::Yearly}, {"00000|7:00:00", ReminderMode::Daily},
+        {"10013|7:00:00", ReminderMode::Weekly}, {"", ReminderMode::Weekly},
+        {"0000", ReminderMode::Weekly},
+    };
+    for (const auto &[text, mode] : cases)
+        EXPECT_EQ(entry::modeOf(text), mode) << text;
+}
+
+TEST(ReminderEntry, ComposesEachModesShape)
+{
+    EXPECT_EQ(entry::compose(ReminderMode::Weekly, 1, 1, 4, {8, 0}), "00004|8:00:00");
+    EXPECT_EQ(entry::compose(ReminderMode::Monthly, 1, 5, 1, {18, 30}), "00050|18:30:00");
+    EXPECT_EQ(entry::compose(ReminderMode::Yearly, 12, 25, 1, {0, 0}), "12250|0:00:00");
+    EXPECT_EQ(entry::compose(ReminderMode::Daily, 3, 3, 3, {7, 5}), "00000|7:05:00");
+    EXPECT_EQ(entry::compose(ReminderMode::Yearly, 10, 1, 1, {7, 0}), "10010|7:00:00");
+}
+
+TEST(ReminderEntry, TimeOfDayIsReadFromTheTimeField)
+{
+    const std::pair<const char *, std::optional<TimeOfDay>> cases[] = {
+        {"00000|9:05:00", TimeOfDay{9, 5, 0}}, {"00000|23:59:00", TimeOfDay{23, 59, 0}},
+        {"00000|09:05:00", TimeOfDay{9, 5, 0}}, {"00000|7:30", TimeOfDay{7, 30, 0}},
+        {"00000|0:00:07", TimeOfDay{0, 0, 7}},
+        {"00000|", std::nullopt}, {"00000|24:00:00", std::nullopt}, {"00000|9:60:00", std::nullopt},
+        {"00000|9:05:00x", std::nullopt}, {"00000|:05:00", std::nullopt}, {"short", std::nullopt},
+    };
+    for (const auto &[text, time] : cases)
+        EXPECT_EQ(entry::timeOfDayOf(text), time) << text;
+    EXPECT_EQ(entry::leadingNumber(" 05"), 5);
+    EXPECT_EQ(entry::leadingNumber("x5"), 0);
+    EXPECT_EQ(entry::leadingNumber(""), 0);
+}
+
+struct DueCase {
+    const char *entry;
+    LocalDateTime moment;
+    bool due;
+};
+
+TEST(DueTest, MatchesTheTimeTextAndTheModesCalendarFields)
+{
+    const DueCase cases[] = {
+        {"00000|9:05:00", {2026, 12, 15, 9, 5, 0}, true},
+        {"00000|9:05:00", {2026, 12, 15, 9, 5, 1}, false},
+        {"00000|9:05:00", {2026, 12, 15, 9, 4, 59}, false},
+        {"00000|0:00:00", {2026, 12, 16, 0, 0, 0}, true},   // the first second after midnight
+        {"00000|09:05:00", {2026, 12, 15, 9, 5, 0}, false},  // a leading zero never matches
+        {"00000|", {2026, 12, 15, 0, 0, 0}, false},
+        {"00000|9:5:00", {2026, 12, 15, 9, 5, 0}, false},
+        {"00310|8:00:00", {2026, 12, 31, 8, 0, 0}, true},
+        {"00310|8:00:00", {2026, 11, 30, 8, 0, 0}, false},  // no 31st in November
+        {"02290|8:00:00", {2028, 2, 29, 8, 0, 0}, true},    // 29 February of a leap year
+        {"02290|8:00:00", {2028, 3, 29, 8, 0, 0}, false},
+        {"00003|8:00:00", {2026, 12, 15, 8, 0, 0}, true},   // a Tuesday
+        {"00003|8:00:00", {2026, 12, 16, 8, 0, 0}, false},
+        {"10013|7:00:00", {2026, 12, 15, 7, 0, 0}, true},   // weekly, whatever its date fields say
+        {"00150|18:30:00", {2026, 12, 15, 18, 30, 0}, true},
+    };
+    for (const DueCase &c : cases)
+        EXPECT_EQ(isDue(c.entry, entry::modeOf(c.entry), c.moment), c.due)
+            << c.entry << " at " << c.moment.dateText() << " " << c.moment.timeText();
+}
+
+TEST(DueTest, FebruaryThirtiethNeverComes)
+{
+    for (int year = 2024; year <= 2028; ++year)
+        for (int day = 1; day <= 29; ++day)
+            EXPECT_FALSE(isDue("02300|8:00:00", ReminderMode::Yearly, {year, 2, day, 8, 0, 0}));
+}
+
+}  // namespace
+}  // namespace kivora
