@@ -1,6 +1,16 @@
 #include "formtimer.h"
 
+#include <QDateTime>
+#include <QPointer>
+
 namespace kivora {
+namespace {
+
+// An aligned tick comes this long after the boundary, so it reads the clock inside the
+// new second rather than at the very end of the one before.
+constexpr int kAfterBoundaryMs = 2;
+
+}  // namespace
 
 FormTimer::FormTimer(QObject *parent, int intervalMs, bool enabled)
     : QObject(parent), m_intervalMs(intervalMs), m_enabled(enabled)
@@ -9,8 +19,31 @@ FormTimer::FormTimer(QObject *parent, int intervalMs, bool enabled)
     // Qt never delivers a timer's timeout again while its previous one is still being
     // handled (a message box opened by a tick runs a nested event loop), so ticks of
     // one timer cannot overlap.
-    connect(&m_timer, &QTimer::timeout, this, &FormTimer::timer);
+    connect(&m_timer, &QTimer::timeout, this, &FormTimer::tick);
     restart();
+}
+
+void FormTimer::alignToWallClock()
+{
+    m_aligned = true;
+    m_timer.setSingleShot(true);
+    restart();
+}
+
+void FormTimer::tick()
+{
+    const QPointer<FormTimer> self(this);
+    Q_EMIT timer();
+    // An aligned timer is armed afresh after each tick, once the tick is over, so its
+    // ticks cannot overlap either.
+    if (self && m_aligned && !m_timer.isActive())
+        restart();
+}
+
+int FormTimer::msToNextBoundary() const
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    return static_cast<int>(m_intervalMs - now % m_intervalMs) + kAfterBoundaryMs;
 }
 
 void FormTimer::setInterval(int intervalMs)
@@ -35,7 +68,7 @@ void FormTimer::restart()
 {
     m_timer.stop();
     if (m_enabled && m_intervalMs > 0 && !m_destroyed)
-        m_timer.start(m_intervalMs);
+        m_timer.start(m_aligned ? msToNextBoundary() : m_intervalMs);
 }
 
 }  // namespace kivora

@@ -18,6 +18,11 @@ public:
     void setInterval(int intervalMs);
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
+    // Ticks just after each boundary of the interval on the wall clock (for 1000 ms: as
+    // each second of the clock begins) instead of every interval from whenever it
+    // started, so its ticks neither drift against the clock nor wake the program apart
+    // from other ticks that are aligned the same way.
+    void alignToWallClock();
     // An unloaded form's timers never tick again.
     void destroy();
 
@@ -26,10 +31,13 @@ Q_SIGNALS:
 
 private:
     void restart();
+    void tick();
+    int msToNextBoundary() const;
 
     QTimer m_timer;
     int m_intervalMs;
     bool m_enabled;
+    bool m_aligned = false;
     bool m_destroyed = false;
 };
 

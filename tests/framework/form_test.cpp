@@ -4,6 +4,7 @@
 #include "framework/msgbox.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -136,6 +137,26 @@ TEST_F(FormRules, TimersTickUnderAMessageBoxAndTicksNeverOverlap)
     closeModalSoon(150);
     MsgBox::show(nullptr, QStringLiteral("wait"), MsgBoxStyle::OkInformation);
     EXPECT_GT(ticksUnderBox, 3);
+}
+
+TEST_F(FormRules, AlignedTimersTickJustAfterEachBoundaryOfTheWallClock)
+{
+    ProbeForm form;
+    form.load();
+    while (QDateTime::currentMSecsSinceEpoch() % 100 != 50)  // start midway between boundaries
+        QTest::qSleep(1);
+    FormTimer *timer = form.addTimer(100, true);
+    timer->alignToWallClock();
+    std::vector<qint64> offsets;
+    QObject::connect(timer, &FormTimer::timer, [&] {
+        offsets.push_back(QDateTime::currentMSecsSinceEpoch() % 100);
+        if (offsets.size() == 2)  // a slow tick must not push the later ones off the grid
+            QTest::qSleep(130);
+    });
+    QTest::qWait(750);
+    ASSERT_GE(offsets.size(), 5u);
+    for (qint64 offset : offsets)
+        EXPECT_LT(offset, 25) << "tick " << offset << " ms after a boundary";
 }
 
 TEST_F(FormRules, ModalShowReturnsWhenTheFormIsHiddenOrUnloaded)
