@@ -11,6 +11,7 @@
 #include "framework/formtimer.h"
 #include "framework/label.h"
 #include "framework/msgbox.h"
+#include "framework/notetext.h"
 #include "framework/programinfo.h"
 #include "framework/twips.h"
 #include "notechoice.h"
@@ -40,18 +41,6 @@ const QColor kShownLabelColour(255, 0, 0);
 const QColor kOtherLabelColour(0, 0, 0);
 
 QString fromUtf8(const std::string &text) { return QString::fromStdString(text); }
-
-// Note texts keep Windows line ends on disk; the text box works with bare line feeds.
-QString textForDisplay(const std::string &noteText)
-{
-    return fromUtf8(noteText).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
-std::string textForFile(const QString &shown)
-{
-    QString text = shown;
-    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
-}
 
 void setPaletteColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
@@ -229,7 +218,7 @@ void Form1::showNoteContent(NoteSlot slot)
     m_note = NoteFile(m_services.programFolder, *m_services.clock).load(slot).record;
     m_fontPoints = wholeFontPoints(m_note.fontSize);
     Label2->setText(savedAtLine());
-    Text1->setPlainText(textForDisplay(m_note.noteText));
+    Text1->setPlainText(noteTextForEditor(m_note.noteText));
 }
 
 void Form1::applyAppearance()
@@ -370,7 +359,7 @@ void Form1::saveAndReload()
 {
     if (isNoteSlot(m_shownSlot)) {
         NoteRecord edited = m_note;
-        edited.noteText = textForFile(Text1->toPlainText());
+        edited.noteText = noteTextForFile(Text1->toPlainText());
         // The size the note is shown at, also when its file had none to give.
         edited.fontSize = static_cast<float>(Text1->font().pointSize());
         const NoteSaveResult saved = NoteFile(m_services.programFolder, *m_services.clock).save(m_shownSlot, edited);
