@@ -4,8 +4,9 @@
 
 namespace kivora {
 
-// How this platform opens a compiled help file: the desktop's viewer for it, with the
-// file's path as one argument.
+// How this platform opens the program's companion documents: the desktop's viewer for
+// each kind, with the file's path as one argument.
 ProgramCall helpViewerCall(const QString &helpFile);
+ProgramCall textViewerCall(const QString &textFile);
 
 }  // namespace kivora

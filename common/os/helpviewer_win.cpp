@@ -5,8 +5,9 @@
 #include <vector>
 
 namespace kivora {
+namespace {
 
-ProgramCall helpViewerCall(const QString &helpFile)
+QString windowsFolder()
 {
     std::vector<wchar_t> buffer(MAX_PATH);
     UINT length = GetWindowsDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
@@ -14,8 +15,19 @@ ProgramCall helpViewerCall(const QString &helpFile)
         buffer.resize(length);
         length = GetWindowsDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
     }
-    const QString windowsFolder = QString::fromWCharArray(buffer.data(), static_cast<int>(length));
-    return ProgramCall{windowsFolder + QStringLiteral("\\hh.exe"), {helpFile}};
+    return QString::fromWCharArray(buffer.data(), static_cast<int>(length));
+}
+
+}  // namespace
+
+ProgramCall helpViewerCall(const QString &helpFile)
+{
+    return ProgramCall{windowsFolder() + QStringLiteral("\\hh.exe"), {helpFile}};
+}
+
+ProgramCall textViewerCall(const QString &textFile)
+{
+    return ProgramCall{windowsFolder() + QStringLiteral("\\notepad.exe"), {textFile}};
 }
 
 }  // namespace kivora
