@@ -86,10 +86,13 @@ int leadingNumber(const std::string &text)
     size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ')
         ++pos;
+    const bool negative = pos < text.size() && text[pos] == '-';
+    if (negative)
+        ++pos;
     int value = 0;
     while (pos < text.size() && isDigit(text[pos]) && value < 100000000)
         value = value * 10 + (text[pos++] - '0');
-    return value;
+    return negative ? -value : value;
 }
 
 }  // namespace kivora::reminderentry

@@ -35,8 +35,8 @@ std::optional<TimeOfDay> timeOfDayOf(const std::string &entry);
 // ignored. Month and day get two digits, the hour none extra, the minute two.
 std::string compose(ReminderMode mode, int month, int day, int weekday, const TimeOfDay &time);
 
-// The value of the decimal digits at the start of a text, after leading blanks; 0 when
-// there are none ("05" is 5, "" is 0).
+// The value of the whole number at the start of a text, after leading blanks and an
+// optional minus sign; 0 when there is none ("05" is 5, "-1" is -1, "" is 0).
 int leadingNumber(const std::string &text);
 
 }  // namespace reminderentry

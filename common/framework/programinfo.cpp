@@ -36,6 +36,15 @@ void ProgramInfo::processPendingEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+std::filesystem::path programFile(const std::filesystem::path &folder, const std::string &name)
+{
+#ifdef _WIN32
+    return folder / (name + ".exe");
+#else
+    return folder / name;
+#endif
+}
+
 std::filesystem::path toFilesystemPath(const QString &path)
 {
     return std::filesystem::path(path.toStdU16String());

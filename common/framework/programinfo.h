@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <string>
 
 namespace kivora {
 
@@ -16,6 +17,9 @@ public:
     // Handles every pending window event (painting, input, timer ticks) and returns.
     static void processPendingEvents();
 };
+
+// A program of the program folder by its name, with the platform's ending (kv2.exe).
+std::filesystem::path programFile(const std::filesystem::path &folder, const std::string &name);
 
 std::filesystem::path toFilesystemPath(const QString &path);
 QString fromFilesystemPath(const std::filesystem::path &path);

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <cmath>
 
@@ -53,6 +54,11 @@ double Twips::fromPixelsX(int pixels, const QScreen *screen)
 double Twips::fromPixelsY(int pixels, const QScreen *screen)
 {
     return pixels * perPixelY(screen);
+}
+
+void Twips::place(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(toPixelsX(left), toPixelsY(top), toPixelsX(width), toPixelsY(height));
 }
 
 }  // namespace kivora

@@ -1,6 +1,7 @@
 #pragma once
 
 class QScreen;
+class QWidget;
 
 namespace kivora {
 
@@ -14,6 +15,8 @@ public:
     static int toPixelsY(double twips, const QScreen *screen = nullptr);
     static double fromPixelsX(int pixels, const QScreen *screen = nullptr);
     static double fromPixelsY(int pixels, const QScreen *screen = nullptr);
+    // Places a control in its container, all four values in twips.
+    static void place(QWidget *control, int left, int top, int width, int height);
 };
 
 }  // namespace kivora

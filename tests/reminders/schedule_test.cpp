@@ -104,6 +104,7 @@ TEST(ReminderEntry, TimeOfDayIsReadFromTheTimeField)
     EXPECT_EQ(entry::leadingNumber(" 05"), 5);
     EXPECT_EQ(entry::leadingNumber("x5"), 0);
     EXPECT_EQ(entry::leadingNumber(""), 0);
+    EXPECT_EQ(entry::leadingNumber(" -1"), -1);
 }
 
 struct DueCase {
