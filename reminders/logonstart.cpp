@@ -1,0 +1,86 @@
+#include "logonstart.h"
+
+#include "framework/msgbox.h"
+#include "framework/programinfo.h"
+#include "os/autostart.h"
+#include "settingsrecordfile.h"
+
+#include <QAction>
+
+namespace kivora {
+namespace {
+
+constexpr const char *kNoteEntry = "Quillary2";
+constexpr const char *kManagerEntry = "Mainkv2";
+
+QString failureText(const QString &what, const WriteResult &result)
+{
+    return what + QStringLiteral("\n") + QString::fromStdString(describeWriteFailure(result));
+}
+
+}  // namespace
+
+LogOnStart::LogOnStart(const ReminderServices &services, const MainWindowControls &mainWindow)
+    : m_services(services), m_mainWindow(mainWindow)
+{
+}
+
+bool LogOnStart::changeEntry(bool on, const char *name, const char *program, QWidget *parent)
+{
+    const WriteResult result = on ? m_services.autostart->add(name, programFile(m_services.programFolder, program))
+                                  : m_services.autostart->remove(name);
+    if (!result) {
+        MsgBox::show(parent,
+                     failureText(on ? QStringLiteral("没能设为开机启动。") : QStringLiteral("没能取消开机启动。"),
+                                 result),
+                     MsgBoxStyle::OkWarning, QStringLiteral("注意"));
+    }
+    return result.ok;
+}
+
+void LogOnStart::writeRecord(int record, int digit, QWidget *parent)
+{
+    const WriteResult result =
+        SettingsRecordFile(m_services.programFolder).write(static_cast<SettingsRecord>(record), digit);
+    if (!result) {
+        MsgBox::show(parent, failureText(QStringLiteral("开机启动的设置没能记录下来。"), result),
+                     MsgBoxStyle::OkWarning, QStringLiteral("注意"));
+    }
+}
+
+bool LogOnStart::setNoteStart(bool on, QWidget *parent)
+{
+    if (!changeEntry(on, kNoteEntry, "kv2", parent))
+        return false;
+    if (m_mainWindow.munautorun)
+        m_mainWindow.munautorun->setText(on ? kCancelNoteStartCaption : kSetNoteStartCaption);
+    writeRecord(static_cast<int>(SettingsRecord::NoteAutostart), on ? 1 : 0, parent);
+    return true;
+}
+
+bool LogOnStart::setManagerStart(bool on, QWidget *parent)
+{
+    if (!changeEntry(on, kManagerEntry, "quillary2", parent))
+        return false;
+    writeRecord(static_cast<int>(SettingsRecord::ManagerAutostart), on ? 1 : 0, parent);
+    return true;
+}
+
+void LogOnStart::toggleNoteStart(QWidget *parent)
+{
+    const std::optional<char> last =
+        SettingsRecordFile(m_services.programFolder).characterValue(SettingsRecord::NoteAutostart);
+    if (last == '0' || last == '1') {
+        const bool on = last == '0';
+        if (changeEntry(on, kNoteEntry, "kv2", parent)) {
+            m_rememberedNoteStart = on ? 1 : 0;
+            if (m_mainWindow.munautorun)
+                m_mainWindow.munautorun->setText(on ? kCancelNoteStartCaption : kSetNoteStartCaption);
+            MsgBox::show(parent, on ? QStringLiteral("已设为开机启动") : QStringLiteral("已取消开机启动"),
+                         MsgBoxStyle::Ok, QStringLiteral("注意"));
+        }
+    }
+    writeRecord(static_cast<int>(SettingsRecord::NoteAutostart), m_rememberedNoteStart, parent);
+}
+
+}  // namespace kivora

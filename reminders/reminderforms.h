@@ -1,0 +1,43 @@
+#pragma once
+
+#include "logonstart.h"
+#include "reminderservices.h"
+
+#include <QPointer>
+
+namespace kivora {
+
+class Form4;
+class Form5;
+
+// Loads, shows and unloads the settings dialog and the reminder setup form for the main
+// window. Every load makes a fresh form, so nothing of an earlier one survives.
+class ReminderForms {
+public:
+    ReminderForms(const ReminderServices &services, const MainWindowControls &mainWindow);
+    ~ReminderForms();
+
+    const ReminderServices &services() const { return m_services; }
+    const MainWindowControls &mainWindow() const { return m_mainWindow; }
+    LogOnStart &logOnStart() { return m_logOnStart; }
+
+    // The reminder setup form: loaded hidden it arms the reminder timer.
+    Form5 *form5() const;
+    void loadForm5();
+    void unloadForm5();
+    void showForm5Modal();
+    // The settings dialog, shown modally; null while it is not open.
+    Form4 *form4() const;
+    void showForm4Modal();
+
+private:
+    Form5 *createForm5();
+
+    ReminderServices m_services;
+    MainWindowControls m_mainWindow;
+    LogOnStart m_logOnStart;
+    QPointer<Form5> m_form5;
+    QPointer<Form4> m_form4;
+};
+
+}  // namespace kivora

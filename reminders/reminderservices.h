@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+
+class QAction;
+class QLabel;
+class QWidget;
+
+namespace kivora {
+
+class Autostart;
+class Clock;
+class ProcessStarter;
+class SoundPlayer;
+
+// What the settings and reminder dialogs take from outside; tests hand in their own.
+struct ReminderServices {
+    std::filesystem::path programFolder;
+    const Clock *clock = nullptr;
+    ProcessStarter *processStarter = nullptr;
+    SoundPlayer *sound = nullptr;
+    Autostart *autostart = nullptr;
+};
+
+// The main window's controls that the dialogs read and write: the status line, the hidden
+// label carrying the note under reminder setup, and the log-on menu item.
+struct MainWindowControls {
+    QWidget *owner = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QAction *munautorun = nullptr;
+};
+
+}  // namespace kivora

@@ -1,0 +1,224 @@
+#include "form4.h"
+#include "form5.h"
+#include "framework/checkbox.h"
+#include "framework/optionbutton.h"
+#include "framework/programinfo.h"
+#include "managertest.h"
+#include "notepositionfile.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace kivora {
+namespace {
+
+using test::ManagerTest;
+
+const std::string kSchedule = "\"00000|7:30:00\",\"00150|8:05:00\",\"12250|0:00:00\"\r\n";
+
+class Form4Test : public ManagerTest {
+protected:
+    // Opens the settings dialog, lets `use` work in it, and returns once it is closed.
+    void withSettings(const std::string &records, const std::function<void(Form4 &)> &use)
+    {
+        folder.writeBytes("remin.ini", kSchedule);
+        NotePositionFile(folder.path()).write(NotePosition{1000, 2000});
+        Form1 &window = start(records);
+        QTimer::singleShot(0, [&] {
+            Form4 *dialog = window.reminderForms().form4();
+            ASSERT_NE(dialog, nullptr);
+            use(*dialog);
+            if (dialog->isLoaded())
+                dialog->unload();
+        });
+        window.munoption->trigger();
+    }
+};
+
+TEST_F(Form4Test, LoadShowsTheRecordsTheArmedSlotsTimeAndTheNotesPlace)
+{
+    withSettings("11020", [&](Form4 &dialog) {
+        EXPECT_TRUE(dialog.Check1->isChecked());
+        EXPECT_TRUE(dialog.Check2->isChecked());
+        EXPECT_TRUE(dialog.Check3->isChecked());
+        EXPECT_TRUE(dialog.Option2->isChecked());
+        EXPECT_EQ(dialog.Text3->text(), QStringLiteral("8"));
+        EXPECT_EQ(dialog.Text4->text(), QStringLiteral("5"));
+        EXPECT_TRUE(dialog.Command4->isEnabled());
+        EXPECT_EQ(form->Label3->text(), QStringLiteral("2"));
+        EXPECT_EQ(dialog.Text1->text(), QStringLiteral("2000"));
+        EXPECT_EQ(dialog.Text2->text(), QStringLiteral("1000"));
+
+        dialog.Check3->click();  // off: the whole group goes
+        EXPECT_FALSE(dialog.Text3->isEnabled());
+        EXPECT_FALSE(dialog.Command4->isEnabled());
+        dialog.Option1->setValue(true);
+        EXPECT_EQ(dialog.Text3->text(), QStringLiteral("7"));
+        EXPECT_EQ(dialog.Text4->text(), QStringLiteral("30"));
+        EXPECT_EQ(form->Label3->text(), QStringLiteral("1"));
+    });
+}
+
+TEST_F(Form4Test, AnUnarmedRecordDisablesTheReminderGroup)
+{
+    withSettings("00000", [&](Form4 &dialog) {
+        for (QWidget *control : std::initializer_list<QWidget *>{dialog.Frame3, dialog.Option1, dialog.Text3,
+                                                                 dialog.Text4, dialog.Command4})
+        for (QWidget *control : std::initializer_list<QWidget *>{dialog.Frame3, dialog.Option1, dialog.Text3, dialog.Text4, dialog.Command4})
+            EXPECT_FALSE(control->isEnabled());
+    });
+}
+
+struct OkCase {
+    const char *name;
+    const char *left, *top, *hour, *minute;
+    NotePosition place;    // top, left as stored
+    std::string schedule;  // empty: unchanged
+    std::string record5;
+    const char *message;  // empty: none
+};
+
+class SettingsOk : public Form4Test, public ::testing::WithParamInterface<OkCase> {};
+
+TEST_P(SettingsOk, AppliesPlaceAndTimeOrRefusesWithAMessage)
+{
+    const OkCase &c = GetParam();
+    withSettings("00020", [&](Form4 &dialog) {
+        dialog.Text1->setText(QString::fromUtf8(c.left));
+        dialog.Text2->setText(QString::fromUtf8(c.top));
+        dialog.Text3->setText(QString::fromUtf8(c.hour));
+        dialog.Text4->setText(QString::fromUtf8(c.minute));
+        dialog.Command2->click();
+    });
+    EXPECT_EQ(NotePositionFile(folder.path()).read(), c.place);
+    EXPECT_EQ(folder.readBytes("remin.ini"), c.schedule.empty() ? kSchedule : c.schedule);
+    EXPECT_EQ(record(5), c.record5);
+    const std::vector<QString> expected =
+        *c.message ? std::vector<QString>{QString::fromUtf8(c.message)} : std::vector<QString>{};
+    EXPECT_EQ(boxes.texts(), expected);
+}
+
+const NotePosition kUnchanged{1000, 2000};
+const std::string kEightOhFive = "\"00000|7:30:00\",\"00150|8:05:00\",\"12250|0:00:00\"\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsOk,
+    ::testing::Values(
+        OkCase{"TypedPlaceAndPaddedMinute", "100", "200", "8", "5", NotePosition{200, 100}, kEightOhFive, "[remin]=2", ""},
+        OkCase{"LastMinuteOfTheDay", "100", "585.5", "23", "59", NotePosition{585.5f, 100},
+               "\"00000|7:30:00\",\"00150|23:59:00\",\"12250|0:00:00\"\r\n", "[remin]=2", ""},
+        OkCase{"HourTypedWithZeroStaysSo", "7875", "585", "08", "05", NotePosition{585, 7875},
+               "\"00000|7:30:00\",\"00150|08:05:00\",\"12250|0:00:00\"\r\n", "[remin]=2", ""},
+        OkCase{"NegativeMarginGivesTheDefaults", "-1", "585", "8", "5", NotePosition{585, 7875}, kEightOhFive, "[remin]=2", ""},
+        OkCase{"HourTwentyFour", "100", "200", "24", "0", NotePosition{200, 100}, {}, "[remin]=2",
+               "时间格式错误"},
+        OkCase{"EmptyMinute", "100", "200", "8", "", NotePosition{200, 100}, {}, "[remin]=2", "时间格式错误"},
+        OkCase{"MarginNotANumber", "abc", "200", "8", "5", kUnchanged, {}, "[remin]=2",
+               "左边距和上边距必须是数字"},
+        OkCase{"EmptyMargin", "100", "", "8", "5", kUnchanged, {}, "[remin]=2", "左边距和上边距必须是数字"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Form4Test, OkAppliesTheLogOnChoicesAndArmsTheReminder)
+{
+    withSettings("00020", [&](Form4 &dialog) {
+        dialog.Check1->setValue(1);
+        dialog.Check2->setValue(1);
+        dialog.Command2->click();
+    });
+    EXPECT_EQ(autostart.entries.at("Quillary2"), programFile(folder.path(), "kv2"));
+    EXPECT_EQ(autostart.entries.at("Mainkv2"), programFile(folder.path(), "quillary2"));
+    EXPECT_EQ(record(1), "[kvrun]=1");
+    EXPECT_EQ(record(3), "[mainR]=1");
+    EXPECT_EQ(form->munautorun->text(), QStringLiteral("取消便条开机启动"));
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("便条二定时提醒已开启"));
+    ASSERT_NE(form->reminderForms().form5(), nullptr);
+    EXPECT_EQ(form->reminderForms().form5()->armedSlot(), 2);
+}
+
+TEST_F(Form4Test, ARefusedLogOnChangeKeepsRecordAndCaption)
+{
+    autostart.refuse = true;
+    withSettings("00000", [&](Form4 &dialog) {
+        dialog.Check1->setValue(1);
+        dialog.Command2->click();
+    });
+    EXPECT_EQ(record(1), "[kvrun]=0");
+    EXPECT_EQ(form->munautorun->text(), QStringLiteral("设定便条开机启动"));
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("没能设为开机启动")));
+}
+
+TEST_F(Form4Test, UncheckedReminderDisarmsAndLeavesTheScheduleAlone)
+{
+    withSettings("00030", [&](Form4 &dialog) {
+        dialog.Check3->setValue(0);
+        dialog.Command2->click();
+    });
+    EXPECT_EQ(record(5), "[remin]=0");
+    EXPECT_EQ(folder.readBytes("remin.ini"), kSchedule);
+    EXPECT_EQ(form->reminderForms().form5(), nullptr);
+}
+
+TEST_F(Form4Test, OnlyDigitsAndEditingKeysReachTheTimeBoxes)
+{
+    withSettings("00020", [&](Form4 &dialog) {
+        QTest::keyClick(dialog.Text4, Qt::Key_Backspace);
+        QTest::keyClick(dialog.Text4, Qt::Key_7);
+        EXPECT_EQ(dialog.Text4->text(), QStringLiteral("7"));
+        EXPECT_TRUE(boxes.shown.empty());
+        QTest::keyClick(dialog.Text3, Qt::Key_A);
+        EXPECT_EQ(dialog.Text3->text(), QStringLiteral("0"));
+        QTest::keyClick(dialog.Text4, Qt::Key_Left);
+        EXPECT_EQ(dialog.Text4->text(), QStringLiteral("00"));
+    });
+    EXPECT_EQ(boxes.texts(), (std::vector<QString>{QStringLiteral("请输入数字"), QStringLiteral("请输入数字")}));
+    EXPECT_EQ(boxes.shown[0].style, MsgBoxStyle::Ok);
+}
+
+TEST_F(Form4Test, CancelSavesNothingAndRearmsOnlyAnArmedReminder)
+{
+    withSettings("00000", [&](Form4 &dialog) { dialog.Command3->click(); });
+    EXPECT_EQ(form->reminderForms().form5(), nullptr);
+    const std::string config = folder.readBytes("config.dat");
+    withSettings("00020", [&](Form4 &dialog) {
+        dialog.Text1->setText(QStringLiteral("1"));
+        dialog.Command3->click();
+    });
+    EXPECT_EQ(NotePositionFile(folder.path()).read(), (NotePosition{1000, 2000}));
+    ASSERT_NE(form->reminderForms().form5(), nullptr);
+    EXPECT_EQ(form->reminderForms().form5()->armedSlot(), 2);
+}
+
+TEST_F(Form4Test, DefaultsFillOnlyTheMarginBoxes)
+{
+    withSettings("00000", [&](Form4 &dialog) {
+        dialog.Command1->click();
+        EXPECT_EQ(dialog.Text1->text(), QStringLiteral("7875"));
+        EXPECT_EQ(dialog.Text2->text(), QStringLiteral("585"));
+    });
+    EXPECT_EQ(NotePositionFile(folder.path()).read(), (NotePosition{1000, 2000}));
+}
+
+TEST_F(Form4Test, AdvancedSettingsHandOverToTheReminderSetupForTheChosenNote)
+{
+    bool setupShownForNoteThree = false;
+    withSettings("00000", [&](Form4 &dialog) {
+        dialog.Check3->setValue(1);
+        dialog.Option3->setValue(true);
+        QTimer::singleShot(0, [&] {
+            Form5 *setup = form->reminderForms().form5();
+            setupShownForNoteThree = setup && setup->isVisible() && setup->Option3->isChecked();
+            if (setup)
+                setup->Command2->click();
+        });
+        dialog.Command4->click();
+    });
+    EXPECT_TRUE(setupShownForNoteThree);
+    EXPECT_EQ(record(5), "[remin]=3");
+}
+
+}  // namespace
+}  // namespace kivora

@@ -1,0 +1,212 @@
+#include "form4.h"
+#include "form5.h"
+#include "framework/dropdownlist.h"
+#include "framework/formtimer.h"
+#include "framework/optionbutton.h"
+#include "framework/programinfo.h"
+#include "managertest.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QDateTime>
+#include <QTest>
+#include <QTimer>
+
+namespace kivora {
+namespace {
+
+using test::ManagerTest;
+
+const std::string kSchedule = "\"00000|7:30:00\",\"00150|8:00:00\",\"12250|0:00:00\"\r\n";
+
+class Form5Test : public ManagerTest {
+protected:
+    // The dialog as the settings dialog's "高级设置..." shows it for `slot`, but loaded
+    // without waiting for a person.
+    Form5 &setUpFor(int slot, const std::string &records = "00000")
+    {
+        folder.writeBytes("remin.ini", kSchedule);
+        Form1 &window = start(records);
+        window.Label3->setText(QString::number(slot));
+        window.reminderForms().loadForm5();
+        return *window.reminderForms().form5();
+    }
+    void tick(const LocalDateTime &at)
+    {
+        clock.set(at);
+        Q_EMIT form->reminderForms().form5()->Timer1->timer();
+    }
+    static LocalDateTime at(int hour, int minute, int second) { return {2026, 12, 15, hour, minute, second, 0}; }
+};
+
+struct EntryCase {
+    const char *name;
+    int option;  // 1 daily, 2 monthly, 3 yearly, 4 weekly
+    int month, day, hour, minute, weekday;
+    std::string entry;
+};
+
+class SetupEntries : public Form5Test, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(SetupEntries, OkWritesTheSlotsEntryArmsItAndKeepsTheOthers)
+{
+    const EntryCase &c = GetParam();
+    Form5 &dialog = setUpFor(2);
+    OptionButton *options[] = {dialog.Option1, dialog.Option2, dialog.Option3, dialog.Option4};
+    options[c.option - 1]->setValue(true);
+    dialog.Combo2->setListIndex(c.day - 1);
+    dialog.Combo1->setListIndex(c.month - 1);
+    dialog.Combo3->setListIndex(c.hour);
+    dialog.Combo4->setListIndex(c.minute);
+    dialog.Combo5->setListIndex(c.weekday - 1);
+    dialog.Command2->click();
+
+    EXPECT_EQ(folder.readBytes("remin.ini"), "\"00000|7:30:00\",\"" + c.entry + "\",\"12250|0:00:00\"\r\n");
+    EXPECT_EQ(record(5), "[remin]=2");
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("便条二定时提醒已开启"));
+    Form5 *armed = form->reminderForms().form5();
+    ASSERT_NE(armed, nullptr);
+    EXPECT_NE(armed, &dialog);
+    EXPECT_FALSE(armed->isVisible());
+    EXPECT_EQ(armed->armedEntry(), c.entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SetupEntries,
+                         ::testing::Values(EntryCase{"WeeklyWednesday", 4, 1, 1, 8, 0, 4, "00004|8:00:00"},
+                                           EntryCase{"MonthlyFifth", 2, 1, 5, 18, 30, 1, "00050|18:30:00"},
+                                           EntryCase{"YearlyChristmas", 3, 12, 25, 0, 0, 1, "12250|0:00:00"},
+                                           EntryCase{"DailySevenOhFive", 1, 3, 9, 7, 5, 3, "00000|7:05:00"},
+                                           EntryCase{"YearlyLeapDay", 3, 2, 29, 23, 59, 1, "02290|23:59:00"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Form5Test, RestoresAYearlyEntryWithItsDayAndOffersEachDayOnce)
+{
+    folder.writeBytes("remin.ini", "\"10310|7:00:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
+    Form1 &window = start("00000");
+    window.Label3->setText(QStringLiteral("1"));
+    window.reminderForms().loadForm5();
+    Form5 &dialog = *window.reminderForms().form5();
+    EXPECT_TRUE(dialog.Option3->isChecked());
+    EXPECT_EQ(dialog.Combo1->currentText(), QStringLiteral(" 10"));
+    EXPECT_EQ(dialog.Combo2->currentText(), QStringLiteral(" 31"));
+    EXPECT_EQ(dialog.Combo3->currentText(), QStringLiteral(" 7"));
+    EXPECT_EQ(dialog.Combo4->currentText(), QStringLiteral(" 00"));
+    EXPECT_EQ(dialog.Combo2->count(), 31);
+    EXPECT_TRUE(dialog.Combo1->isEnabled());
+    EXPECT_TRUE(dialog.Combo2->isEnabled());
+    EXPECT_FALSE(dialog.Combo5->isEnabled());
+
+    dialog.Combo1->setListIndex(1);  // February
+    EXPECT_EQ(dialog.Combo2->count(), 29);
+    EXPECT_EQ(dialog.Combo2->currentText(), QStringLiteral(" 29"));
+    dialog.Combo1->setListIndex(0);
+    EXPECT_EQ(dialog.Combo2->count(), 31);
+}
+
+TEST_F(Form5Test, PreviewShowsTheFirstTwentyCharactersAndAlwaysTheDots)
+{
+    writeNote(1, "一二三四五六七八九十一二三四五六七八九十多出来的五");
+    writeNote(3, "短短的便条");
+    EXPECT_EQ(setUpFor(1).Label1->text(), QStringLiteral("便条一内容:一二三四五六七八九十一二三四五六七八九十..."));
+    EXPECT_EQ(setUpFor(3).Label1->text(), QStringLiteral("便条三内容:短短的便条..."));
+    EXPECT_EQ(setUpFor(0).Label1->text(), QString());
+}
+
+TEST_F(Form5Test, CancelWritesNothingAndReturnsToTheSettingsDialog)
+{
+    Form5 &dialog = setUpFor(2);
+    const std::string config = folder.readBytes("config.dat");
+    bool settingsShown = false;
+    QTimer::singleShot(0, [&] {
+        settingsShown = form->reminderForms().form4() && form->reminderForms().form4()->isVisible();
+        form->reminderForms().form4()->Command3->click();
+    });
+    dialog.Command1->click();
+    EXPECT_TRUE(settingsShown);
+    EXPECT_EQ(folder.readBytes("remin.ini"), kSchedule);
+    EXPECT_EQ(folder.readBytes("config.dat"), config);
+    EXPECT_EQ(form->reminderForms().form5(), nullptr);
+}
+
+TEST_F(Form5Test, AFailedScheduleWriteSaysSoAndArmsNothing)
+{
+    Form5 &dialog = setUpFor(2);
+    std::filesystem::remove(folder / "remin.ini");
+    std::filesystem::create_directory(folder / "remin.ini");
+    dialog.Command2->click();
+    EXPECT_EQ(record(5), "[remin]=0");
+    EXPECT_NE(form->Label2->text(), QStringLiteral("便条二定时提醒已开启"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("定时提醒没有保存")));
+}
+
+TEST_F(Form5Test, TheDueSecondRingsOnceStartsTheNoteWindowAndClearsOnTheNextTick)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
+    start("00310");  // record 4 names note 3, the reminder note 1
+    tick(at(9, 4, 59));
+    EXPECT_EQ(record(6), "[dskvr]=0");
+    tick(at(9, 5, 0));
+    EXPECT_EQ(record(6), "[dskvr]=1");
+    EXPECT_EQ(sound.played, std::vector<std::filesystem::path>{folder / "doorbell.wav"});
+    ASSERT_EQ(starter.calls.size(), 1u);
+    EXPECT_EQ(starter.calls[0], (ProgramCall{fromFilesystemPath(programFile(folder.path(), "kv2")), {}}));
+    tick(at(9, 5, 0));  // a second tick in the same second
+    EXPECT_EQ(starter.calls.size(), 1u);
+    tick(at(9, 5, 1));
+    EXPECT_EQ(record(6), "[dskvr]=0");
+    EXPECT_EQ(sound.played.size(), 1u);
+}
+
+TEST_F(Form5Test, AStalledLoopRingsOnceForTheSecondItMissedAndNeverAgainAfterTheClockGoesBack)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
+    start("00010");
+    tick(at(9, 4, 59));
+    tick(at(9, 5, 3));  // no tick fell inside 9:05:00
+    EXPECT_EQ(starter.calls.size(), 1u);
+    tick(at(9, 4, 50));  // the clock is set back over the rung second
+    tick(at(9, 5, 2));
+    EXPECT_EQ(starter.calls.size(), 1u);
+    clock.set({2026, 12, 18, 10, 0, 0, 0});  // woken days later: rings once, not thrice
+    tick({2026, 12, 18, 10, 0, 0, 0});
+    EXPECT_EQ(starter.calls.size(), 2u);
+}
+
+TEST_F(Form5Test, QuietTicksLeaveARecordThatAlreadySaysZeroUntouched)
+{
+    start("00010");
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(folder / "config.dat", old);
+    tick(at(9, 4, 59));
+    tick(at(9, 5, 10));
+    EXPECT_EQ(std::filesystem::last_write_time(folder / "config.dat"), old);
+}
+
+TEST_F(Form5Test, AnUnarmedRecordLeavesTheTimerOffAndRecordSixAlone)
+{
+    Form5 &dialog = setUpFor(1, "00001");
+    EXPECT_FALSE(dialog.Timer1->isEnabled());
+    EXPECT_EQ(record(6), "[dskvr]=1");
+}
+
+TEST_F(Form5Test, TheArmedTimerTicksOnTheClocksSecondBoundaries)
+{
+    start("00010");
+    Form5 *armed = form->reminderForms().form5();
+    ASSERT_NE(armed, nullptr);
+    EXPECT_TRUE(armed->Timer1->isEnabled());
+    EXPECT_EQ(armed->Timer1->interval(), 1000);
+    int ticks = 0;
+    qint64 latestOffset = 0;
+    QObject::connect(armed->Timer1, &FormTimer::timer, [&] {
+        ++ticks;
+        latestOffset = std::max(latestOffset, QDateTime::currentMSecsSinceEpoch() % 1000);
+    });
+    QTest::qWait(2100);
+    EXPECT_GE(ticks, 2);
+    EXPECT_LT(latestOffset, 100);
+}
+
+}  // namespace
+}  // namespace kivora
