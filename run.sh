@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/install-deps.sh
+# The help viewer is needed only to run the programs, not to build or test them.
+kivora_packages+=(xchm)
 kivora_install_missing
 kivora_build
 
