@@ -1,18 +1,60 @@
+#include "form1.h"
+#include "framework/detachedprocessstarter.h"
 #include "framework/programinfo.h"
+#include "os/autostart.h"
+#include "os/singleinstance.h"
+#include "os/soundplayer.h"
+#include "os/systemcdtray.h"
+#include "qttrayicon.h"
+#include "systemclock.h"
+#include "terminationwatch.h"
+#include "xpstyle.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QSessionManager>
 
-// The manager grows from here; for now it opens its window so the program folder is whole.
+namespace kivora {
+
+// The manager's entry procedure.
+int Main(QApplication &app)
+{
+    xpstyle::InitStyles();
+    SingleInstance singleInstance(QStringLiteral("quillary2"));
+    if (singleInstance.anotherInstanceRunning()) {
+        // One manager per user: a second start brings the first forward and touches nothing.
+        singleInstance.activateRunningInstance();
+        return 0;
+    }
+    SystemClock clock;
+    DetachedProcessStarter processStarter;
+    const std::unique_ptr<SoundPlayer> sound = makeSystemSoundPlayer();
+    const std::unique_ptr<Autostart> autostart = makeSystemAutostart();
+    SystemCdTray cdTray;
+    QtTrayIcon trayIcon(QIcon(QStringLiteral(":/manager/quillary2.png")));
+
+    ManagerServices services;
+    services.reminders = {ProgramInfo::programFolder(), &clock, &processStarter, sound.get(), autostart.get()};
+    services.trayIcon = &trayIcon;
+    services.cdTray = &cdTray;
+    useQtDialogs(services);
+
+    Form1 form1(services);
+    QObject::connect(&singleInstance, &SingleInstance::activationRequested, &form1, &Form1::bringToFront);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form1, &Form1::onCommitData);
+    TerminationWatch termination;
+    QObject::connect(&termination, &TerminationWatch::terminationRequested, &form1, &QWidget::close);
+    form1.load();
+    return QApplication::exec();
+}
+
+}  // namespace kivora
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillary2"));
     kivora::ProgramInfo::setTitle(QStringLiteral("quillary2"));
-    QLabel window(QStringLiteral("Kivora 便条管理器"));
-    window.setWindowTitle(QStringLiteral("Kivora"));
-    window.setMinimumSize(360, 240);
-    window.setAlignment(Qt::AlignCenter);
-    window.show();
-    return QApplication::exec();
+    // The program ends when its last form is unloaded, not when a window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    return kivora::Main(app);
 }

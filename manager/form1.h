@@ -1,0 +1,142 @@
+#pragma once
+// Form1: the manager's main window (note editor, menus, tray icon and clock).
+
+#include "framework/form.h"
+#include "managerservices.h"
+#include "noterecord.h"
+#include "reminderforms.h"
+#include "trayicon.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QSessionManager;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kivora {
+
+class Form2;
+class FormTimer;
+class Label;
+
+class Form1 : public Form {
+    Q_OBJECT
+
+public:
+    explicit Form1(const ManagerServices &services);
+    ~Form1() override;
+
+    static inline const QString kShowWindowCaption = QStringLiteral("显示窗体");
+    static inline const QString kHideWindowCaption = QStringLiteral("隐藏窗体");
+
+    std::int16_t editSlot() const { return m_editSlot; }
+    const NoteRecord &currentNote() const { return m_note; }
+    ReminderForms &reminderForms() { return *m_forms; }
+    Form2 *aboutBox() const;
+
+    QMenuBar *menuBar = nullptr;
+    QTreeWidget *TreeView1 = nullptr;
+    QPlainTextEdit *Text1 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QLabel *Label2 = nullptr;
+    Label *Label1 = nullptr;
+    QLabel *Label3 = nullptr;
+    FormTimer *Timer1 = nullptr;
+    QList<QIcon> ImageList1;
+
+    QMenu *munfile = nullptr;
+    QMenu *munload = nullptr;
+    QAction *munpaper1 = nullptr;
+    QAction *munpaper2 = nullptr;
+    QAction *munpaper3 = nullptr;
+    QAction *munsave = nullptr;
+    QAction *munexit = nullptr;
+    QMenu *munconfig = nullptr;
+    QAction *munoption = nullptr;
+    QAction *muncolour = nullptr;
+    QAction *munfont = nullptr;
+    QAction *munautorun = nullptr;
+    QAction *munfsorh = nullptr;
+    QAction *munpaper = nullptr;
+    QMenu *muna = nullptr;
+    QAction *munhelp = nullptr;
+    QAction *munrm = nullptr;
+    QAction *munap = nullptr;
+    QMenu *munsys = nullptr;
+    QAction *munsysopenCD = nullptr;
+    QAction *munsyscloseCD = nullptr;
+    QAction *munsysfsorh = nullptr;
+    QAction *munsysoption = nullptr;
+    QAction *munsysap = nullptr;
+    QAction *munsysexit = nullptr;
+
+    void LoadSlot(int slot);
+    // False when the note could not be written; the user has been told why.
+    bool SaveNote();
+    void HideToTray();
+    void ToggleMainWindow();
+    // Brings the window forward for a second start of the program.
+    void bringToFront();
+
+    // The events of the window and its controls.
+    void onTrayCallback(int mouseMessage);
+    void onTreeView1Click();
+    void onColourClick();
+    void onFontClick();
+    void onTimer1Timer();
+    void onLabel1MouseMove();
+    void onSettingsClick();
+    void onViewNoteClick();
+    void onHelpClick();
+    void onReadMeClick();
+    void onAboutClick();
+    void onAutorunClick();
+    // The desktop session is ending: the exit questions run as for a close.
+    void onCommitData(QSessionManager &manager);
+
+protected:
+    void onLoad() override;
+    void onQueryUnload(bool &cancel) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void placeSurface();
+    void createTree();
+    QAction *addItem(QMenu *menu, const QString &caption, void (Form1::*handler)());
+    void slogo();
+    void applyStartRecords();
+    void setStatus(const QString &text);
+    bool writeNote(bool reportSaved);
+    void applyNoteFont();
+    void hideWindow();
+    void showWindow();
+    TrayData trayData(const QString &balloon) const;
+    void watchForLateTray();
+    QString editorText() const;
+
+    ManagerServices m_services;
+    std::unique_ptr<ReminderForms> m_forms;
+    QPointer<Form2> m_aboutBox;
+    QWidget *m_surface = nullptr;
+    QTimer *m_trayWatch = nullptr;
+    int m_trayChecks = 0;
+    std::int16_t m_editSlot = 0;
+    NoteRecord m_note;
+    // The note's text as the editor showed it after the last load or save.
+    QString m_savedEditorText;
+};
+
+}  // namespace kivora

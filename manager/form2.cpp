@@ -1,0 +1,52 @@
+#include "form2.h"
+
+#include "framework/chinesefont.h"
+#include "framework/twips.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kivora {
+
+Form2::Form2(QWidget *mainWindow)
+    // A dialog of its own (not owned by the disabled main window) without a close box.
+    : Form(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow)
+{
+    setWindowTitle(QStringLiteral("关于Kivora"));
+    setFont(chineseFont(QStringLiteral("宋体"), 9));
+    setWindowIcon(QIcon(QStringLiteral(":/manager/quillary2.png")));
+    setFixedSize(Twips::toPixelsX(3375), Twips::toPixelsY(1725));
+    move(Twips::toPixelsX(6390), Twips::toPixelsY(4845));
+
+    Image1 = new QLabel(this);
+    Twips::place(Image1, 120, 180, 480, 480);
+    Image1->setPixmap(QIcon(QStringLiteral(":/manager/quillary2.png")).pixmap(Image1->size()));
+    Label1 = new QLabel(QStringLiteral("Kivora"), this);
+    Twips::place(Label1, 720, 300, 915, 255);
+    Label1->setFont(chineseFont(QStringLiteral("华文新魏"), 14.25));
+    Label2 = new QLabel(QStringLiteral("Ver 2.2"), this);
+    Twips::place(Label2, 1800, 360, 1395, 195);
+    Command1 = new QPushButton(QStringLiteral("确定"), this);
+    Twips::place(Command1, 2100, 1320, 1095, 315);
+    Command1->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &Form2::onCommand1Click);
+}
+
+void Form2::onCommand1Click()
+{
+    if (m_mainWindow)
+        m_mainWindow->setEnabled(true);
+    unload();
+}
+
+void Form2::closeEvent(QCloseEvent *event)
+{
+    // Only "确定" closes the box: the window system's close (Alt+F4) is refused.
+    if (isLoaded())
+        event->ignore();
+    else
+        Form::closeEvent(event);
+}
+
+}  // namespace kivora

@@ -1,0 +1,10 @@
+#include "xpstyle.h"
+
+namespace kivora::xpstyle {
+
+bool InitStyles()
+{
+    return true;
+}
+
+}  // namespace kivora::xpstyle

@@ -1,0 +1,373 @@
+#include "delay.h"
+#include "form2.h"
+#include "form4.h"
+#include "form5.h"
+#include "framework/formtimer.h"
+#include "framework/label.h"
+#include "framework/programinfo.h"
+#include "managertest.h"
+#include "qttrayicon.h"
+#include "systemclock.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTimer>
+
+#include <ctime>
+
+namespace kivora {
+namespace {
+
+using test::ManagerTest;
+
+class Form1Test : public ManagerTest {
+protected:
+    void clickNode(int number)
+    {
+        QTreeWidgetItemIterator it(form->TreeView1);
+        for (; *it; ++it) {
+            if ((*it)->data(0, Qt::UserRole).toInt() == number) {
+                form->TreeView1->setCurrentItem(*it);
+                form->onTreeView1Click();
+                return;
+            }
+        }
+        FAIL() << "no node " << number;
+    }
+};
+
+struct StartCase {
+    const char *name;
+    std::string records;  // records 1, 3, 4, 5, 6
+    bool visible;
+    const char *trayItem;
+    const char *autorunItem;
+    const char *editor;
+    const char *status;
+    int armedSlot;  // -1: no reminder form
+};
+
+class StartFromRecords : public Form1Test, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartFromRecords, SetsWindowMenusEditorAndReminder)
+{
+    const StartCase &c = GetParam();
+    writeNote(2, "第二张便条");
+    Form1 &window = start(c.records);
+
+    EXPECT_EQ(window.isVisible(), c.visible);
+    EXPECT_EQ(window.munsysfsorh->text(), QString::fromUtf8(c.trayItem));
+    EXPECT_EQ(window.munautorun->text(), QString::fromUtf8(c.autorunItem));
+    EXPECT_EQ(window.Text1->toPlainText(), QString::fromUtf8(c.editor));
+    EXPECT_EQ(window.Label2->text(), QString::fromUtf8(c.status));
+    Form5 *form5 = window.reminderForms().form5();
+    EXPECT_EQ(form5 ? form5->armedSlot() : -1, c.armedSlot);
+    EXPECT_EQ(window.Label3->text(), QStringLiteral("0"));
+    ASSERT_EQ(tray.balloons.size(), 1u);
+    EXPECT_EQ(tray.balloons[0].info, QStringLiteral("欢迎使用Kivora"));
+    EXPECT_EQ(tray.balloons[0].tip, QStringLiteral("Kivora v2.2"));
+    EXPECT_EQ(tray.balloons[0].timeoutMs, 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, StartFromRecords,
+    ::testing::Values(
+        StartCase{"HiddenOnNoteTwo", "01200", false, "显示窗体", "设定便条开机启动", "第二张便条", "便条二载入", -1},
+        StartCase{"ShownNoNoteArmedTwo", "10x20", true, "隐藏窗体", "取消便条开机启动", "", "ts", 2},
+        StartCase{"UnsetStateArmedDigitNine", "x5090", true, "显示窗体(&H)", "设定便条开机启动", "", "ts", 9}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Form1Test, WithoutAnyFileItStartsShownAndEmpty)
+{
+    Form1 &window = startOnFiles();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.Label2->text(), QStringLiteral("ts"));
+    EXPECT_EQ(window.reminderForms().form5(), nullptr);
+    EXPECT_EQ(window.TreeView1->topLevelItemCount(), 3);
+    EXPECT_EQ(window.TreeView1->topLevelItem(0)->childCount(), 3);
+    EXPECT_FALSE(window.menuBar->actions().contains(window.munsys->menuAction()));
+}
+
+TEST_F(Form1Test, TreeAndMenuLoadNotesAndSaveWritesNoteAndCurrentRecord)
+{
+    writeNote(1, "一号");
+    writeNote(3, "三号");
+    Form1 &window = start("00100");
+    clickNode(4);
+    EXPECT_EQ(window.Text1->toPlainText(), QStringLiteral("三号"));
+    EXPECT_EQ(window.Label2->text(), QStringLiteral("便条三载入"));
+    window.Text1->setPlainText(QStringLiteral("三号改过\n第二行"));
+    clock.set(LocalDateTime{2026, 5, 24, 7, 56, 54, 0});
+    window.munsave->trigger();
+
+    EXPECT_EQ(window.Label2->text(), QStringLiteral("已保存"));
+    EXPECT_EQ(record(4), "[KVnum]=3");
+    const std::string saved = gb18030ToUtf8(folder.readBytes("note3.dat"));
+    EXPECT_NE(saved.find("05-24-2026 星期日 7:56:54"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("三号改过"), std::string::npos);
+
+    window.Text1->setPlainText(QStringLiteral("丢掉"));
+    window.munpaper1->trigger();  // loading drops unsaved text without a question
+    EXPECT_EQ(window.Text1->toPlainText(), QStringLiteral("一号"));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Form1Test, AFailedSaveSaysWhyAndNeverSaysSaved)
+{
+    writeNote(2, "原文");
+    Form1 &window = start("00200");
+    std::filesystem::remove(folder / "note2.dat");
+    std::filesystem::create_directory(folder / "note2.dat");  // the note's place is taken
+    window.Text1->setPlainText(QStringLiteral("新写的字"));
+    EXPECT_FALSE(window.SaveNote());
+    EXPECT_NE(window.Label2->text(), QStringLiteral("已保存"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("便条没有保存")));
+    EXPECT_EQ(window.Text1->toPlainText(), QStringLiteral("新写的字"));
+}
+
+TEST_F(Form1Test, CancelledColourAndFontDialogsChangeNothing)
+{
+    writeNote(1, "便条");
+    Form1 &window = start("00100");
+    const NoteRecord before = window.currentNote();
+    const QFont editorFont = window.Text1->font();
+    window.muncolour->trigger();
+    window.munfont->trigger();
+    EXPECT_EQ(window.currentNote(), before);
+    EXPECT_EQ(window.Text1->font(), editorFont);
+    ASSERT_EQ(presetColours.size(), 1u);
+    EXPECT_EQ(presetColours[0], QColor(255, 224, 192));
+
+    colourAnswer = QColor(0x10, 0x20, 0x30);
+    QFont chosen(QStringLiteral("WenQuanYi Micro Hei"));
+    chosen.setPointSizeF(14);
+    chosen.setBold(true);
+    fontAnswer = chosen;
+    window.muncolour->trigger();
+    window.munfont->trigger();
+    EXPECT_EQ(window.currentNote().backColor, 0x10 + 256 * 0x20 + 65536 * 0x30);
+    EXPECT_EQ(window.currentNote().fontSize, 14.0f);
+    EXPECT_TRUE(window.currentNote().fontBold);
+    EXPECT_FALSE(window.currentNote().fontItalic);
+    EXPECT_EQ(window.Text1->font().pointSizeF(), 14.0);
+}
+
+TEST_F(Form1Test, ClockShowsTheTimeAndTheDateUnderThePointer)
+{
+    Form1 &window = start("00000");
+    clock.set(LocalDateTime{2009, 5, 24, 9, 5, 7, 0});
+    Q_EMIT window.Timer1->timer();
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("9:05:07"));
+    Q_EMIT window.Label1->mouseMoved();
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("05-24-2009 星期日"));
+}
+
+TEST_F(Form1Test, CommandsStartTheirProgramsWithPathsAsSingleArguments)
+{
+    Form1 &window = start("00000");
+    clickNode(6);
+    window.munpaper->trigger();
+    window.munhelp->trigger();
+    window.munrm->trigger();
+    ASSERT_EQ(starter.calls.size(), 4u);
+    const QString kv2 = fromFilesystemPath(programFile(folder.path(), "kv2"));
+    EXPECT_EQ(starter.calls[0], (ProgramCall{kv2, {}}));
+    EXPECT_EQ(starter.calls[1], starter.calls[0]);
+    EXPECT_EQ(starter.calls[2].arguments, QStringList{fromFilesystemPath(folder / "kvhelp.chm")});
+    EXPECT_EQ(starter.calls[3].arguments, QStringList{fromFilesystemPath(folder / "readme.txt")});
+
+    window.munsysopenCD->trigger();
+    window.munsyscloseCD->trigger();
+    EXPECT_EQ(cdTray.calls, (std::vector<std::string>{"open", "close"}));
+}
+
+TEST_F(Form1Test, OpeningAMenuDescribesItInTheStatusLine)
+{
+    Form1 &window = start("00000");
+    const std::pair<QMenu *, QString> menus[] = {
+        {window.munfile, QStringLiteral("包含对便条内容的管理")},
+        {window.munconfig, QStringLiteral("包含对程序各种设置的命令")},
+        {window.muna, QStringLiteral("包含显示帮助的命令")}};
+    for (const auto &[menu, text] : menus) {
+        Q_EMIT menu->aboutToShow();
+        EXPECT_EQ(window.Label2->text(), text);
+    }
+}
+
+TEST_F(Form1Test, SettingsUnloadTheReminderFormWhileTheDialogIsOpen)
+{
+    Form1 &window = start("00020");
+    ASSERT_NE(window.reminderForms().form5(), nullptr);
+    bool reminderFormWhileOpen = true;
+    QTimer::singleShot(0, [&] {
+        reminderFormWhileOpen = window.reminderForms().form5() != nullptr;
+        window.reminderForms().form4()->Command3->click();
+    });
+    clickNode(5);
+    EXPECT_FALSE(reminderFormWhileOpen);
+    ASSERT_NE(window.reminderForms().form5(), nullptr);  // Cancel with record 5 armed reloads it
+    EXPECT_EQ(window.reminderForms().form5()->armedSlot(), 2);
+}
+
+struct TrayCase {
+    const char *name;
+    int message;
+    bool popsUp;
+};
+
+class TrayCallback : public Form1Test, public ::testing::WithParamInterface<TrayCase> {};
+
+TEST_P(TrayCallback, ReleasesOfEitherButtonPopUpTheTrayMenu)
+{
+    Form1 &window = start("00000");
+    Q_EMIT tray.callback(GetParam().message);
+    EXPECT_EQ(popUps.size(), GetParam().popsUp ? 1u : 0u);
+    if (!popUps.empty())
+        EXPECT_EQ(popUps[0], window.munsys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, TrayCallback,
+                         ::testing::Values(TrayCase{"LeftUp", 0x202, true}, TrayCase{"RightUp", 0x205, true},
+                                           TrayCase{"DoubleClick", 0x203, false}, TrayCase{"Move", 0x200, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TrayActivation, QtReasonsMapOntoTheIconsMouseMessages)
+{
+    EXPECT_EQ(trayMouseMessageOf(QSystemTrayIcon::Trigger), 0x202);
+    EXPECT_EQ(trayMouseMessageOf(QSystemTrayIcon::Context), 0x205);
+    EXPECT_EQ(trayMouseMessageOf(QSystemTrayIcon::DoubleClick), 0x203);
+    EXPECT_EQ(trayMouseMessageOf(QSystemTrayIcon::Unknown), 0);
+}
+
+TEST_F(Form1Test, HideAndShowFollowTheTrayItemsCaption)
+{
+    Form1 &window = start("00000");
+    window.munsysfsorh->trigger();  // shown: hides with the balloon
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.munsysfsorh->text(), QStringLiteral("显示窗体"));
+    EXPECT_EQ(tray.balloons.back().info, QStringLiteral("主窗体已隐藏 可选择托盘图标菜单显示窗体命令还原"));
+    window.munfsorh->trigger();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.munsysfsorh->text(), QStringLiteral("隐藏窗体"));
+    EXPECT_EQ(tray.balloons.size(), 2u);  // showing again shows no balloon
+    EXPECT_EQ(window.munfsorh->text(), QStringLiteral("隐藏窗体(&H)"));
+}
+
+TEST_F(Form1Test, AnUnsetStateBlocksTheToggleUntilTheHideButton)
+{
+    Form1 &window = start("05000");
+    window.munsysfsorh->trigger();
+    EXPECT_TRUE(window.isVisible());
+    window.Command3->click();
+    EXPECT_FALSE(window.isVisible());
+    window.munsysfsorh->trigger();
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(Form1Test, WithoutANotificationAreaTheWindowMinimisesInsteadOfHiding)
+{
+    tray.host = false;
+    Form1 &window = start("01000");  // start hidden
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_EQ(window.munsysfsorh->text(), QStringLiteral("显示窗体"));
+    window.munsysfsorh->trigger();
+    EXPECT_FALSE(window.isMinimized());
+    window.Command3->click();
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(Form1Test, ASecondStartBringsTheHiddenWindowBack)
+{
+    Form1 &window = start("01000");
+    window.bringToFront();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.munsysfsorh->text(), QStringLiteral("隐藏窗体"));
+}
+
+TEST_F(Form1Test, AboutBoxClosesOnlyByItsButtonAndDisablesTheWindowMeanwhile)
+{
+    Form1 &window = start("00000");
+    window.munsysap->trigger();
+    Form2 *box = window.aboutBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(window.isEnabled());
+    box->close();  // what Alt+F4 asks
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->isLoaded());
+    EXPECT_EQ(box->windowFlags() & Qt::WindowCloseButtonHint, Qt::WindowFlags());
+    box->Command1->click();
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_FALSE(box->isLoaded());
+}
+
+TEST_F(Form1Test, LogOnToggleFollowsRecordOneAndOnlyClaimsWhatWorked)
+{
+    Form1 &window = start("00000");
+    window.munautorun->trigger();
+    EXPECT_EQ(autostart.entries.at("Quillary2"), programFile(folder.path(), "kv2"));
+    EXPECT_EQ(window.munautorun->text(), QStringLiteral("取消便条开机启动"));
+    EXPECT_EQ(record(1), "[kvrun]=1");
+    window.munautorun->trigger();
+    EXPECT_EQ(autostart.entries.count("Quillary2"), 0u);
+    EXPECT_EQ(window.munautorun->text(), QStringLiteral("设定便条开机启动"));
+    EXPECT_EQ(record(1), "[kvrun]=0");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("已设为开机启动"));
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("注意"));
+    EXPECT_EQ(boxes.shown[1].text, QStringLiteral("已取消开机启动"));
+
+    autostart.refuse = true;
+    window.munautorun->trigger();
+    EXPECT_EQ(window.munautorun->text(), QStringLiteral("设定便条开机启动"));
+    EXPECT_EQ(record(1), "[kvrun]=0");
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_TRUE(boxes.shown[2].text.startsWith(QStringLiteral("没能设为开机启动")));
+}
+
+TEST_F(Form1Test, ALogOnRecordThatIsNeitherDigitIsRewrittenFromTheRememberedState)
+{
+    folder.writeBytes("config.dat", test::configRecords("00000").replace(8, 1, " "));
+    Form1 &window = startOnFiles();
+    window.munautorun->trigger();
+    EXPECT_TRUE(autostart.entries.empty());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(record(1), "[kvrun]=0");
+}
+
+TEST(SplashWait, EndsOnlyAfterStrictlyMoreThanItsTimeAcrossMidnight)
+{
+    EXPECT_FALSE(waitIsOver(100.0, 103.0, 3.0));
+    EXPECT_TRUE(waitIsOver(100.0, 103.001, 3.0));
+    EXPECT_FALSE(waitIsOver(86398.5, 0.5, 3.0));   // 2 s, across midnight
+    EXPECT_TRUE(waitIsOver(86398.5, 1.6, 3.0));    // 3.1 s, across midnight
+    EXPECT_FALSE(waitIsOver(86398.5, 86399.0, 3.0));
+}
+
+TEST(SplashWait, SleepsInsteadOfSpinningAndKeepsEventsFlowing)
+{
+    SystemClock clock;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    QElapsedTimer wall;
+    wall.start();
+    const std::clock_t cpuBefore = std::clock();
+    delay(0.5f, clock);
+    const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    EXPECT_GE(wall.elapsed(), 500);
+    EXPECT_LT(wall.elapsed(), 700);
+    EXPECT_GT(ticks, 15);
+    EXPECT_LT(cpuSeconds, 0.1);
+}
+
+}  // namespace
+}  // namespace kivora

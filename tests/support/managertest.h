@@ -1,0 +1,97 @@
+#pragma once
+
+#include "form1.h"
+#include "framework/formregistry.h"
+#include "gb18030.h"
+#include "managerfakes.h"
+#include "notefileformat.h"
+#include "recordingprocessstarter.h"
+#include "settableclock.h"
+#include "tempfolder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kivora::test {
+
+// config.dat with the six records; `digits` gives records 1, 3, 4, 5 and 6 in order.
+inline std::string configRecords(const std::string &digits)
+{
+    return std::string("[kvrun]=") + digits.at(0) + std::string(9, '\0') + "[mainR]=" + digits.at(1) +
+           "[KVnum]=" + digits.at(2) + "[remin]=" + digits.at(3) + "[dskvr]=" + digits.at(4);
+}
+
+// The manager's main window on a temporary program folder, with a set clock and fakes
+// for everything outside the program.
+class ManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FormRegistry::setLastFormUnloadedAction([this] { ++programEnds; });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        FormRegistry::setLastFormUnloadedAction({});
+    }
+
+    ManagerServices services()
+    {
+        ManagerServices result;
+        result.reminders = {folder.path(), &clock, &starter, &sound, &autostart};
+        result.trayIcon = &tray;
+        result.cdTray = &cdTray;
+        result.splashSeconds = 0.0f;
+        result.chooseColour = [this](QWidget *, const QColor &preset) {
+            presetColours.push_back(preset);
+            return colourAnswer;
+        };
+        result.chooseFont = [this](QWidget *) { return fontAnswer; };
+        result.popUpMenu = [this](QMenu *menu, const QPoint &) { popUps.push_back(menu); };
+        return result;
+    }
+
+    void writeNote(NoteSlot slot, const std::string &text)
+    {
+        NoteRecord record;
+        record.savedAt = "12-01-2026 星期二 8:00:00";
+        record.noteText = text;
+        record.backColor = 255;
+        record.fontName = "宋体";
+        record.fontSize = 12;
+        folder.writeBytes(noteFileName(slot), utf8ToGb18030(formatNoteRecord(record)));
+    }
+
+    Form1 &start(const std::string &recordDigits)
+    {
+        folder.writeBytes("config.dat", configRecords(recordDigits));
+        return startOnFiles();
+    }
+    Form1 &startOnFiles()
+    {
+        form = std::make_unique<Form1>(services());
+        form->load();
+        return *form;
+    }
+    std::string record(int number) { return folder.readBytes("config.dat").substr((number - 1) * 9, 9); }
+
+    TempFolder folder;
+    SettableClock clock{LocalDateTime{2026, 12, 15, 9, 4, 58, 0}};
+    RecordingProcessStarter starter;
+    FakeSound sound;
+    FakeAutostart autostart;
+    FakeTrayIcon tray;
+    FakeCdTray cdTray;
+    MessageBoxes boxes;
+    std::optional<QColor> colourAnswer;
+    std::optional<QFont> fontAnswer;
+    std::vector<QColor> presetColours;
+    std::vector<QMenu *> popUps;
+    int programEnds = 0;
+    std::unique_ptr<Form1> form;
+};
+
+}  // namespace kivora::test
