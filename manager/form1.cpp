@@ -557,7 +557,7 @@ void Form1::onQueryUnload(bool &cancel)
         }
     }
     const SettingsRecordFile records(m_services.reminders.programFolder);
-    if (records.numericValue(SettingsRecord::ReminderNote) != 0) {
+    if (!m_endRequested && records.numericValue(SettingsRecord::ReminderNote) != 0) {
         const QString warning = QStringLiteral("您还有定时提醒任务正在运行,如果退出程序,定时提醒任务将无法完成\r\n"
                                                "选“是”将退出程序,选“否”将隐藏程序窗口");
         if (MsgBox::show(this, warning, MsgBoxStyle::YesNoQuestion, QStringLiteral("提示")) == MsgBoxAnswer::No) {
@@ -573,6 +573,13 @@ void Form1::onQueryUnload(bool &cancel)
         m_aboutBox->unload();
     if (m_services.trayIcon)
         m_services.trayIcon->remove();
+}
+
+void Form1::endOnRequest()
+{
+    m_endRequested = true;
+    close();
+    m_endRequested = false;
 }
 
 void Form1::onCommitData(QSessionManager &manager)

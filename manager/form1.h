@@ -87,6 +87,9 @@ public:
     bool SaveNote();
     void HideToTray();
     void ToggleMainWindow();
+    // Ends the program when the system asks it to (SIGTERM): the save question still
+    // comes, the reminder warning does not, since the reminder cannot be kept anyway.
+    void endOnRequest();
     // Brings the window forward for a second start of the program.
     void bringToFront();
 
@@ -133,6 +136,7 @@ private:
     QWidget *m_surface = nullptr;
     QTimer *m_trayWatch = nullptr;
     int m_trayChecks = 0;
+    bool m_endRequested = false;
     std::int16_t m_editSlot = 0;
     NoteRecord m_note;
     // The note's text as the editor showed it after the last load or save.

@@ -42,7 +42,7 @@ int Main(QApplication &app)
     QObject::connect(&singleInstance, &SingleInstance::activationRequested, &form1, &Form1::bringToFront);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form1, &Form1::onCommitData);
     TerminationWatch termination;
-    QObject::connect(&termination, &TerminationWatch::terminationRequested, &form1, &QWidget::close);
+    QObject::connect(&termination, &TerminationWatch::terminationRequested, &form1, &Form1::endOnRequest);
     form1.load();
     return QApplication::exec();
 }

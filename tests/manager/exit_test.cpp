@@ -105,5 +105,17 @@ TEST_F(ExitTest, AnExitSaveThatFailsKeepsTheProgramAndTheText)
     EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("便条没有保存")));
 }
 
+TEST_F(ExitTest, AnEndRequestedByTheSystemAsksOnlyTheSaveQuestion)
+{
+    Form1 &window = startOnNoteTwo('2');
+    window.Text1->setPlainText(QStringLiteral("改过"));
+    boxes.answers = {Yes};
+    window.endOnRequest();
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{kSaveQuestionTwo});
+    EXPECT_NE(gb18030ToUtf8(folder.readBytes("note2.dat")).find("改过"), std::string::npos);
+    EXPECT_EQ(window.reminderForms().form5(), nullptr);
+    EXPECT_EQ(programEnds, 1);
+}
+
 }  // namespace
 }  // namespace kivora

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# End-to-end: the real manager quillary2 as an unprivileged user on virtual X servers.
+#  1. With a notification area (trayer): a reminder armed for the coming minute rings and
+#     starts the real kv2, which opens on the reminded note although record 4 names
+#     another; a click on the tray icon opens the tray menu, whose item hides and shows
+#     the main window; the log-on item writes the autostart entry and record 1; a second
+#     start brings the first forward and ends; SIGTERM ends the manager.
+#  2. At scale factor 2 from a read-only program folder: the note is in the editor, the
+#     tray menu opens, and a save says that it failed.
+#  3. Without a notification area, under openbox: a manager that is to start hidden is
+#     minimised instead, so the user can still reach it.
+# Usage: quillary2_e2e.sh PROGRAM_FOLDER
+source "$(dirname "$0")/e2e_lib.sh"
+built=$1
+unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of trayer
+
+# note_file TEXT: a note saved on 12-14-2026 with TEXT, in GB18030.
+note_file() {
+  printf '"12-14-2026 星期一 8:00:00","%s",16777215,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
+}
+
+# new_fixture NAME RECORDS ENTRY: a program folder with both programs and their companion
+# files; config.dat from RECORDS (the digits of records 1, 3, 4, 5, 6) and slot 1's
+# reminder ENTRY.
+new_fixture() {
+  local folder r=$2
+  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
+    "$built/kvhelp.chm" "$built/readme.txt")
+  printf '[kvrun]=%s\0\0\0\0\0\0\0\0\0[mainR]=%s[KVnum]=%s[remin]=%s[dskvr]=%s' \
+    "${r:0:1}" "${r:1:1}" "${r:2:1}" "${r:3:1}" "${r:4:1}" > "$folder/config.dat"
+  printf '"%s","00000|9:00:00","00000|9:00:00"\r\n' "$3" > "$folder/remin.ini"
+  note_file "提醒的便条" > "$folder/note.dat"
+  note_file "当前的便条" > "$folder/note3.dat"
+  give_to_user "$folder"
+  echo "$folder"
+}
+
+record() { head -c $(($2 * 9)) "$1/config.dat" | tail -c 9; }
+record_is() { [ "$(record "$1" "$2")" = "$3" ]; }
+main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
+main_window_shown() { [ -n "$(main_window)" ]; }
+main_window_hidden() { [ -z "$(main_window)" ]; }
+
+start_tray_host() {
+  trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
+    --transparent false >/dev/null 2>&1 &
+  e2e_pids+=("$!")
+  tray=$(find_window class trayer) || fail "trayer showed no notification area"
+  sleep 0.5
+}
+
+# click_tray_icon: clicks the middle of the notification area, where the only icon sits.
+click_tray_icon() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$tray")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) sleep 0.2 click "$1"
+  sleep 0.5
+}
+
+# choose_tray_item N BUTTON: opens the tray menu with a click of BUTTON on the icon and
+# picks its Nth item (separators do not count).
+choose_tray_item() {
+  click_tray_icon "$2"
+  local _
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+  sleep 0.5
+}
+
+# ---- 1. With a notification area --------------------------------------------------
+start_x_server
+start_tray_host
+
+# Armed for the start of the coming minute, at least 15 s away (the splash takes 3).
+now=$(date +%s)
+due=$(( (now / 60 + 1) * 60 ))
+[ $((due - now)) -lt 15 ] && due=$((due + 60))
+entry="00000|$(date -d "@$due" +%-H:%M):00"
+folder=$(new_fixture reminder 00310 "$entry")
+start_program manager "$folder/quillary2"
+wait_until 10 main_window_shown || fail "the main window did not show after the splash"
+
+wait_until 90 find_window class kv2 >/dev/null || fail "no note window by $entry (record 6: $(record "$folder" 6))"
+late=$(( $(date +%s) - due ))
+[ "$late" -le 2 ] || fail "the note window came $late s after the due second"
+note_window=$(find_window class kv2)
+# kv2 saves the note it shows: record 4 then names the reminded note, not note three.
+read -r x y < <(window_position "$note_window")
+xdotool mousemove $((x + 100)) $((y + 150)) click --repeat 2 --delay 80 1
+sleep 0.3
+xdotool keydown ctrl key s keyup ctrl
+wait_until 5 record_is "$folder" 4 "[KVnum]=1" || fail "kv2 opened on another note: $(record "$folder" 4)"
+wait_until 5 record_is "$folder" 6 "[dskvr]=0" || fail "record 6 stayed $(record "$folder" 6)"
+pkill -u "$e2e_uid" -x kv2 || true
+
+# The tray menu from a left and a right click: its third item hides, then shows.
+choose_tray_item 3 1
+wait_until 5 main_window_hidden || fail "the tray menu's item did not hide the main window"
+choose_tray_item 3 3
+wait_until 5 main_window_shown || fail "the tray menu's item did not show the main window again"
+
+# The log-on item of the options menu (Alt+S, fourth item), then its notice.
+window=$(main_window)
+read -r x y < <(window_position "$window")
+xdotool mousemove $((x + 300)) $((y + 100)) sleep 0.2 key alt+s sleep 0.3 key Down Down Down Return
+notice=$(find_window name '^注意$') || fail "the log-on item showed no notice"
+xdotool mousemove_relative 1 1 key Return
+entry_file="$e2e_home/.config/autostart/Quillary2.desktop"
+wait_until 5 test -f "$entry_file" || fail "no autostart entry was written"
+grep -qF "Exec=\"$folder/kv2\"" "$entry_file" || fail "the entry starts: $(grep Exec "$entry_file")"
+[ "$(record "$folder" 1)" = "[kvrun]=1" ] || fail "record 1 is $(record "$folder" 1)"
+
+# A second start brings the first forward and ends, touching no file.
+choose_tray_item 3 1
+wait_until 5 main_window_hidden || fail "could not hide the window before the second start"
+before=$(cd "$folder" && md5sum ./*.dat ./*.ini)
+start_program second "$folder/quillary2"
+process_ends "$second" 10 || fail "the second manager kept running"
+wait_until 5 main_window_shown || fail "the second start did not bring the main window forward"
+[ "$(cd "$folder" && md5sum ./*.dat ./*.ini)" = "$before" ] || fail "the second start changed a file"
+
+# SIGTERM: nothing is unsaved, so the manager ends without a question.
+kill -TERM "$manager"
+process_ends "$manager" 10 || fail "the manager did not end on SIGTERM"
+stop_x_server
+
+# ---- 2. Scale 2, read-only program folder ------------------------------------------
+start_x_server
+start_tray_host
+folder=$(new_fixture "read-only" 00100 "00000|9:00:00")
+make_read_only "$folder"
+start_program manager QT_SCALE_FACTOR=2 "$folder/quillary2"
+wait_until 10 main_window_shown || fail "at scale 2 the main window did not show"
+choose_tray_item 3 1
+wait_until 5 main_window_hidden || fail "at scale 2 the tray menu did not hide the window"
+choose_tray_item 3 1
+wait_until 5 main_window_shown || fail "at scale 2 the tray menu did not show the window"
+window=$(main_window)
+read -r x y < <(window_position "$window")
+xdotool mousemove $((x + 500)) $((y + 150)) click 1 sleep 0.2 type "x"
+xdotool keydown ctrl key s keyup ctrl
+find_window name '^注意$' >/dev/null || fail "a save into a read-only folder said nothing"
+[ "$(note_file "提醒的便条")" = "$(cat "$folder/note.dat")" ] || fail "the read-only note changed"
+kill -KILL "$manager"
+stop_x_server
+
+# ---- 3. No notification area -------------------------------------------------------
+start_x_server
+start_window_manager
+folder=$(new_fixture "no tray" 01100 "00000|9:00:00")
+start_program manager "$folder/quillary2"
+sleep 5
+window=$(xdotool search --name '^Kivora v2\.2$' | head -n1)
+[ -n "$window" ] || fail "without a notification area the main window is gone"
+xprop -id "$window" WM_STATE | grep -q Iconic || fail "the window is not minimised: $(xprop -id "$window" WM_STATE)"
+kill -0 "$manager" || fail "the manager ended without a notification area"
+echo "quillary2 end-to-end: all passed"
