@@ -284,6 +284,17 @@ TEST_F(Form1Test, WithoutANotificationAreaTheWindowMinimisesInsteadOfHiding)
     EXPECT_TRUE(window.isVisible());
 }
 
+TEST_F(Form1Test, ANotificationAreaThatComesLateTakesTheIconAndTheWaitingWindow)
+{
+    tray.host = false;
+    Form1 &window = start("01000");
+    ASSERT_TRUE(window.isMinimized());
+    tray.host = true;
+    QTest::qWait(2300);
+    EXPECT_EQ(tray.balloons.size(), 2u);  // added again where it can now be seen
+    EXPECT_FALSE(window.isVisible());      // hidden to the tray, as it was to start
+}
+
 TEST_F(Form1Test, ASecondStartBringsTheHiddenWindowBack)
 {
     Form1 &window = start("01000");
