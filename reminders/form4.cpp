@@ -247,9 +247,8 @@ void Form4::onCheck3Click()
         Command4->setEnabled(false);
         return;
     }
+    // The button keeps its own state: it comes back when a note is chosen.
     setReminderControlsEnabled(true);
-    // Frame3 enables its children with it; the button comes back with a chosen note.
-    Command4->setEnabled(Option1->value() || Option2->value() || Option3->value() ? Command4->isEnabled() : false);
     const int armed = reminderRecord();
     if (isNoteSlot(armed)) {
         OptionButton *options[] = {Option1, Option2, Option3};

@@ -199,6 +199,8 @@ TEST_F(Form1Test, OpeningAMenuDescribesItInTheStatusLine)
         Q_EMIT menu->aboutToShow();
         EXPECT_EQ(window.Label2->text(), text);
     }
+    QTest::mouseClick(window.Text1->viewport(), Qt::LeftButton);
+    EXPECT_EQ(window.Label2->text(), QStringLiteral("就绪"));
 }
 
 TEST_F(Form1Test, SettingsUnloadTheReminderFormWhileTheDialogIsOpen)

@@ -55,6 +55,9 @@ TEST_F(Form4Test, LoadShowsTheRecordsTheArmedSlotsTimeAndTheNotesPlace)
         dialog.Check3->click();  // off: the whole group goes
         EXPECT_FALSE(dialog.Text3->isEnabled());
         EXPECT_FALSE(dialog.Command4->isEnabled());
+        dialog.Check3->click();  // on: the group without "高级设置..." until a note is picked
+        EXPECT_TRUE(dialog.Text3->isEnabled());
+        EXPECT_FALSE(dialog.Command4->isEnabled());
         dialog.Option1->setValue(true);
         EXPECT_EQ(dialog.Text3->text(), QStringLiteral("7"));
         EXPECT_EQ(dialog.Text4->text(), QStringLiteral("30"));
