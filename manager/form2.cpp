@@ -3,7 +3,6 @@
 #include "framework/chinesefont.h"
 #include "framework/twips.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -13,6 +12,8 @@ Form2::Form2(QWidget *mainWindow)
     // A dialog of its own (not owned by the disabled main window) without a close box.
     : Form(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow)
 {
+    // Only "确定" closes the box: the window system's close (Alt+F4) is refused.
+    refuseWindowSystemClose();
     setWindowTitle(QStringLiteral("关于Kivora"));
     setFont(chineseFont(QStringLiteral("宋体"), 9));
     setWindowIcon(QIcon(QStringLiteral(":/manager/quillary2.png")));
@@ -38,15 +39,6 @@ void Form2::onCommand1Click()
     if (m_mainWindow)
         m_mainWindow->setEnabled(true);
     unload();
-}
-
-void Form2::closeEvent(QCloseEvent *event)
-{
-    // Only "确定" closes the box: the window system's close (Alt+F4) is refused.
-    if (isLoaded())
-        event->ignore();
-    else
-        Form::closeEvent(event);
 }
 
 }  // namespace kivora

@@ -22,9 +22,6 @@ public:
 
     void onCommand1Click();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     QWidget *m_mainWindow;
 };

@@ -11,7 +11,6 @@
 #include "reminderforms.h"
 #include "settingsrecordfile.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,43 +95,17 @@ Form4::Form4(ReminderForms &forms)
     createControls();
 }
 
-QGroupBox *Form4::addFrame(const QString &caption, int left, int top, int width, int height)
-{
-    auto *frame = new QGroupBox(caption, this);
-    Twips::place(frame, left, top, width, height);
-    return frame;
-}
-
-QWidget *Form4::addPicture(QWidget *container, int left, int top, int width, int height)
-{
-    auto *picture = new QWidget(container);
-    Twips::place(picture, left, top, width, height);
-    return picture;
-}
-
-QLabel *Form4::addLabel(QWidget *container, const QString &caption, int left, int top, int width, int height)
-{
-    auto *label = new QLabel(caption, container);
-    Twips::place(label, left, top, width, height);
-    return label;
-}
-
-QLineEdit *Form4::addText(QWidget *container, int left, int top, int width, int height)
-{
-    auto *text = new QLineEdit(container);
-    Twips::place(text, left, top, width, height);
-    return text;
-}
-
 void Form4::createControls()
 {
+    // No control box: only the dialog's own buttons close it.
+    refuseWindowSystemClose();
     setWindowTitle(QStringLiteral("设置"));
     setFont(chineseFont(QStringLiteral("宋体"), 9));
     setFixedSize(Twips::toPixelsX(3225), Twips::toPixelsY(4320));
     move(Twips::toPixelsX(6600), Twips::toPixelsY(3435));
 
-    Frame1 = addFrame(QStringLiteral("启动"), 180, 120, 2895, 1095);
-    Picture1 = addPicture(Frame1, 180, 240, 2415, 795);
+    Frame1 = Twips::placed(new QGroupBox(QStringLiteral("启动"), this), 180, 120, 2895, 1095);
+    Picture1 = Twips::placed(new QWidget(Frame1), 180, 240, 2415, 795);
     Check1 = new CheckBox(QStringLiteral("便条开机启动"), Picture1);
     Twips::place(Check1, 0, 0, 1575, 195);
     Check2 = new CheckBox(QStringLiteral("主程序开机启动"), Picture1);
@@ -141,33 +114,33 @@ void Form4::createControls()
     Twips::place(Check3, 0, 540, 1275, 195);
     connect(Check3, &CheckBox::clickEvent, this, &Form4::onCheck3Click);
 
-    Frame2 = addFrame(QStringLiteral("便条位置"), 180, 1320, 2895, 1035);
-    Label1 = addLabel(Frame2, QStringLiteral("左边距:"), 120, 300, 675, 255);
-    Text1 = addText(Frame2, 840, 240, 795, 270);
-    Label2 = addLabel(Frame2, QStringLiteral("上边距:"), 120, 660, 675, 195);
-    Text2 = addText(Frame2, 840, 600, 795, 270);
-    Picture3 = addPicture(this, 2160, 1920, 795, 375);
+    Frame2 = Twips::placed(new QGroupBox(QStringLiteral("便条位置"), this), 180, 1320, 2895, 1035);
+    Label1 = Twips::placed(new QLabel(QStringLiteral("左边距:"), Frame2), 120, 300, 675, 255);
+    Text1 = Twips::placed(new QLineEdit(Frame2), 840, 240, 795, 270);
+    Label2 = Twips::placed(new QLabel(QStringLiteral("上边距:"), Frame2), 120, 660, 675, 195);
+    Text2 = Twips::placed(new QLineEdit(Frame2), 840, 600, 795, 270);
+    Picture3 = Twips::placed(new QWidget(this), 2160, 1920, 795, 375);
     Command1 = new QPushButton(QStringLiteral("默认值"), Picture3);
     Twips::place(Command1, 0, 0, 795, 315);
 
-    Frame3 = addFrame(QStringLiteral("定时提醒"), 180, 2460, 2895, 1335);
-    Picture2 = addPicture(Frame3, 120, 240, 2715, 315);
+    Frame3 = Twips::placed(new QGroupBox(QStringLiteral("定时提醒"), this), 180, 2460, 2895, 1335);
+    Picture2 = Twips::placed(new QWidget(Frame3), 120, 240, 2715, 315);
     OptionButton **options[] = {&Option1, &Option2, &Option3};
     for (int i = 0; i < 3; ++i) {
         *options[i] = new OptionButton(QStringLiteral("便条") + kNoteNames[i], Picture2);
         Twips::place(*options[i], 900 * i, 0, 855, 255);
         connect(*options[i], &OptionButton::clickEvent, this, [this, i] { onOptionClick(i + 1); });
     }
-    Label3 = addLabel(Frame3, QStringLiteral("时间"), 180, 600, 495, 195);
-    Text3 = addText(Frame3, 720, 600, 675, 225);
-    Label4 = addLabel(Frame3, QStringLiteral("时"), 1440, 600, 195, 195);
-    Text4 = addText(Frame3, 1680, 600, 675, 225);
-    Label5 = addLabel(Frame3, QStringLiteral("分"), 2400, 600, 195, 195);
+    Label3 = Twips::placed(new QLabel(QStringLiteral("时间"), Frame3), 180, 600, 495, 195);
+    Text3 = Twips::placed(new QLineEdit(Frame3), 720, 600, 675, 225);
+    Label4 = Twips::placed(new QLabel(QStringLiteral("时"), Frame3), 1440, 600, 195, 195);
+    Text4 = Twips::placed(new QLineEdit(Frame3), 1680, 600, 675, 225);
+    Label5 = Twips::placed(new QLabel(QStringLiteral("分"), Frame3), 2400, 600, 195, 195);
     for (QLineEdit *box : {Text3, Text4}) {
         box->setMaxLength(2);
         box->installEventFilter(this);
     }
-    Picture4 = addPicture(Frame3, 120, 900, 1215, 315);
+    Picture4 = Twips::placed(new QWidget(Frame3), 120, 900, 1215, 315);
     Command4 = new QPushButton(QStringLiteral("高级设置..."), Picture4);
     Twips::place(Command4, 0, 0, 1155, 315);
 
@@ -379,15 +352,6 @@ void Form4::onCommand4Click()
     ReminderForms &forms = m_forms;
     unload();
     forms.showForm5Modal();
-}
-
-void Form4::closeEvent(QCloseEvent *event)
-{
-    // No control box: only the dialog's own buttons close it.
-    if (event->spontaneous() && isLoaded())
-        event->ignore();
-    else
-        Form::closeEvent(event);
 }
 
 }  // namespace kivora

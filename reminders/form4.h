@@ -61,15 +61,10 @@ public:
 
 protected:
     void onLoad() override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
-    QGroupBox *addFrame(const QString &caption, int left, int top, int width, int height);
-    QWidget *addPicture(QWidget *container, int left, int top, int width, int height);
-    QLabel *addLabel(QWidget *container, const QString &caption, int left, int top, int width, int height);
-    QLineEdit *addText(QWidget *container, int left, int top, int width, int height);
     void setReminderControlsEnabled(bool enabled);
     void showSlotTime(int slot);
     void setSlotUnderSetup(int slot);

@@ -17,7 +17,6 @@
 #include "settingsrecordfile.h"
 #include "weekdaytext.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -51,13 +50,6 @@ Form5::Form5(ReminderForms &forms)
     createControls();
 }
 
-QLabel *Form5::addLabel(QWidget *container, const QString &caption, int left, int top, int width, int height)
-{
-    auto *label = new QLabel(caption, container);
-    Twips::place(label, left, top, width, height);
-    return label;
-}
-
 DropDownList *Form5::addList(int left, int top, int width)
 {
     auto *list = new DropDownList(this);
@@ -70,12 +62,14 @@ DropDownList *Form5::addList(int left, int top, int width)
 
 void Form5::createControls()
 {
+    // No control box: only the dialog's own buttons close it.
+    refuseWindowSystemClose();
     setWindowTitle(QStringLiteral("定时提醒设置"));
     setFont(chineseFont(QStringLiteral("宋体"), 9));
     setFixedSize(Twips::toPixelsX(4275), Twips::toPixelsY(2100));
     move(Twips::toPixelsX(6225), Twips::toPixelsY(4575));
 
-    Label1 = addLabel(this, {}, 120, 120, 3975, 195);
+    Label1 = Twips::placed(new QLabel(this), 120, 120, 3975, 195);
     Frame1 = new QGroupBox(QStringLiteral("定时提醒模式"), this);
     Twips::place(Frame1, 120, 420, 1215, 1455);
     Picture1 = new QWidget(Frame1);
@@ -91,14 +85,14 @@ void Form5::createControls()
     Option1->setChecked(true);
 
     Combo1 = addList(1440, 660, 615);
-    Label2 = addLabel(this, QStringLiteral("月"), 2040, 720, 195, 195);
+    Label2 = Twips::placed(new QLabel(QStringLiteral("月"), this), 2040, 720, 195, 195);
     Combo2 = addList(2400, 660, 615);
-    Label3 = addLabel(this, QStringLiteral("日"), 3000, 720, 195, 195);
+    Label3 = Twips::placed(new QLabel(QStringLiteral("日"), this), 3000, 720, 195, 195);
     Combo5 = addList(3240, 660, 855);
     Combo3 = addList(1440, 1140, 615);
-    Label4 = addLabel(this, QStringLiteral("时"), 2100, 1200, 195, 195);
+    Label4 = Twips::placed(new QLabel(QStringLiteral("时"), this), 2100, 1200, 195, 195);
     Combo4 = addList(2400, 1140, 615);
-    Label5 = addLabel(this, QStringLiteral("分"), 3000, 1200, 195, 195);
+    Label5 = Twips::placed(new QLabel(QStringLiteral("分"), this), 3000, 1200, 195, 195);
     connect(Combo1, &DropDownList::clickEvent, this, &Form5::onCombo1Click);
 
     Command2 = new QPushButton(QStringLiteral("确定"), this);
@@ -305,15 +299,6 @@ void Form5::clearShowReminderNote()
     const SettingsRecordFile records(m_forms.services().programFolder);
     if (records.read(SettingsRecord::ShowReminderNote) != std::optional<std::string>("[dskvr]=0"))
         records.write(SettingsRecord::ShowReminderNote, 0);
-}
-
-void Form5::closeEvent(QCloseEvent *event)
-{
-    // No control box: only the dialog's own buttons close it.
-    if (event->spontaneous() && isLoaded())
-        event->ignore();
-    else
-        Form::closeEvent(event);
 }
 
 }  // namespace kivora

@@ -56,12 +56,10 @@ public:
 
 protected:
     void onLoad() override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
     DropDownList *addList(int left, int top, int width);
-    QLabel *addLabel(QWidget *container, const QString &caption, int left, int top, int width, int height);
     void fillLists();
     void showPreview(int slot);
     void arm();

@@ -79,7 +79,7 @@ FormTimer *Form::addTimer(int intervalMs, bool enabled)
 void Form::closeEvent(QCloseEvent *event)
 {
     // Closing the window (by the window manager or in code) unloads the form.
-    if (m_loaded && !unload())
+    if (m_loaded && (m_refuseClose || !unload()))
         event->ignore();
     else
         event->accept();

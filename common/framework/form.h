@@ -29,6 +29,9 @@ Q_SIGNALS:
     void unloaded();
 
 protected:
+    // For forms without a close command (no control box): a close asked by the window
+    // system (the title bar, Alt+F4) is refused while the form is loaded.
+    void refuseWindowSystemClose() { m_refuseClose = true; }
     virtual void onLoad() {}
     virtual void onQueryUnload(bool &cancel) { Q_UNUSED(cancel) }
     FormTimer *addTimer(int intervalMs, bool enabled);
@@ -38,6 +41,7 @@ protected:
 
 private:
     bool m_loaded = false;
+    bool m_refuseClose = false;
     QEventLoop *m_modalLoop = nullptr;
 };
 

@@ -17,6 +17,13 @@ public:
     static double fromPixelsY(int pixels, const QScreen *screen = nullptr);
     // Places a control in its container, all four values in twips.
     static void place(QWidget *control, int left, int top, int width, int height);
+    // The control, placed: `auto *label = Twips::placed(new QLabel(text, form), ...)`.
+    template <typename Control>
+    static Control *placed(Control *control, int left, int top, int width, int height)
+    {
+        place(control, left, top, width, height);
+        return control;
+    }
 };
 
 }  // namespace kivora

@@ -231,8 +231,9 @@ TEST_P(TrayCallback, ReleasesOfEitherButtonPopUpTheTrayMenu)
     Form1 &window = start("00000");
     Q_EMIT tray.callback(GetParam().message);
     EXPECT_EQ(popUps.size(), GetParam().popsUp ? 1u : 0u);
-    if (!popUps.empty())
+    if (!popUps.empty()) {
         EXPECT_EQ(popUps[0], window.munsys);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, TrayCallback,

@@ -70,7 +70,6 @@ TEST_F(Form4Test, AnUnarmedRecordDisablesTheReminderGroup)
     withSettings("00000", [&](Form4 &dialog) {
         for (QWidget *control : std::initializer_list<QWidget *>{dialog.Frame3, dialog.Option1, dialog.Text3,
                                                                  dialog.Text4, dialog.Command4})
-        for (QWidget *control : std::initializer_list<QWidget *>{dialog.Frame3, dialog.Option1, dialog.Text3, dialog.Text4, dialog.Command4})
             EXPECT_FALSE(control->isEnabled());
     });
 }
