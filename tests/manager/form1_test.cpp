@@ -53,6 +53,11 @@ struct StartCase {
     int armedSlot;  // -1: no reminder form
 };
 
+void PrintTo(const StartCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class StartFromRecords : public Form1Test, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartFromRecords, SetsWindowMenusEditorAndReminder)
@@ -223,6 +228,11 @@ struct TrayCase {
     int message;
     bool popsUp;
 };
+
+void PrintTo(const TrayCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class TrayCallback : public Form1Test, public ::testing::WithParamInterface<TrayCase> {};
 

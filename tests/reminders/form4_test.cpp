@@ -83,6 +83,11 @@ struct OkCase {
     const char *message;  // empty: none
 };
 
+void PrintTo(const OkCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class SettingsOk : public Form4Test, public ::testing::WithParamInterface<OkCase> {};
 
 TEST_P(SettingsOk, AppliesPlaceAndTimeOrRefusesWithAMessage)

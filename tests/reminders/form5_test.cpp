@@ -46,6 +46,11 @@ struct EntryCase {
     std::string entry;
 };
 
+void PrintTo(const EntryCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class SetupEntries : public Form5Test, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(SetupEntries, OkWritesTheSlotsEntryArmsItAndKeepsTheOthers)
