@@ -91,7 +91,7 @@ sleep 0.3
 xdotool keydown ctrl key s keyup ctrl
 wait_until 5 record_is "$folder" 4 "[KVnum]=1" || fail "kv2 opened on another note: $(record "$folder" 4)"
 wait_until 5 record_is "$folder" 6 "[dskvr]=0" || fail "record 6 stayed $(record "$folder" 6)"
-pkill -u "$e2e_uid" -x kv2 || true
+pkill -f "$folder/kv2" || true
 
 # The tray menu from a left and a right click: its third item hides, then shows.
 choose_tray_item 3 1
