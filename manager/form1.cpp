@@ -8,6 +8,7 @@
 #include "framework/formtimer.h"
 #include "framework/label.h"
 #include "framework/msgbox.h"
+#include "framework/notenames.h"
 #include "framework/notetext.h"
 #include "framework/processstarter.h"
 #include "framework/programinfo.h"
@@ -35,7 +36,6 @@ namespace kivora {
 namespace {
 
 const QString kTitle = QStringLiteral("Kivora v2.2");
-const QString kNoteNames[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
 const QColor kPresetColour(255, 224, 192);  // &HC0E0FF
 // A notification area may appear after the manager (at log-on): look for it this often,
 // this many times.
@@ -315,7 +315,7 @@ void Form1::LoadSlot(int slot)
     Text1->setPlainText(noteTextForEditor(m_note.noteText));
     m_savedEditorText = editorText();
     applyNoteFont();
-    setStatus(QStringLiteral("便条%1载入").arg(kNoteNames[slot - 1]));
+    setStatus(QStringLiteral("便条%1载入").arg(noteNumeral(slot)));
 }
 
 void Form1::applyNoteFont()
@@ -347,19 +347,15 @@ bool Form1::writeNote(bool reportSaved)
     const NoteSaveResult result =
         NoteFile(m_services.reminders.programFolder, *m_services.reminders.clock).save(m_editSlot, record);
     if (!result.saved()) {
-        MsgBox::show(this,
-                     QStringLiteral("便条没有保存，刚才输入的文字仍在编辑框中。\n") +
-                         QString::fromStdString(describeWriteFailure(result.note)),
-                     MsgBoxStyle::OkWarning, QStringLiteral("注意"));
+        MsgBox::warnWriteFailure(this, QStringLiteral("便条没有保存，刚才输入的文字仍在编辑框中。"), result.note);
         return false;
     }
     m_note = record;
     m_savedEditorText = editorText();
     if (!result.madeCurrent()) {
-        MsgBox::show(this,
-                     QStringLiteral("便条已经保存，但没能把它记为当前便条，下次打开时可能显示另一张便条。\n") +
-                         QString::fromStdString(describeWriteFailure(result.currentNote)),
-                     MsgBoxStyle::OkWarning, QStringLiteral("注意"));
+        MsgBox::warnWriteFailure(
+            this, QStringLiteral("便条已经保存，但没能把它记为当前便条，下次打开时可能显示另一张便条。"),
+            result.currentNote);
     }
     if (reportSaved)
         setStatus(QStringLiteral("已保存"));
@@ -430,9 +426,7 @@ void Form1::onSettingsClick()
 
 void Form1::onViewNoteClick()
 {
-    const auto &services = m_services.reminders;
-    if (services.processStarter)
-        services.processStarter->start({fromFilesystemPath(programFile(services.programFolder, "kv2")), {}});
+    m_forms->startNoteWindow();
 }
 
 void Form1::onHelpClick()

@@ -366,19 +366,15 @@ void Form1::saveAndReload()
         if (!saved.saved()) {
             // Keep the user's words on screen, still editable, rather than reloading
             // the old note as if it had been saved.
-            warn(QStringLiteral("便条没有保存，刚才输入的文字仍在窗口中。\n") + fromUtf8(describeWriteFailure(saved.note)));
+            MsgBox::warnWriteFailure(this, QStringLiteral("便条没有保存，刚才输入的文字仍在窗口中。"), saved.note);
             return;
         }
         if (!saved.madeCurrent())
-            warn(QStringLiteral("便条已经保存，但没能把它记为当前便条，下次打开时可能显示另一张便条。\n")
-                 + fromUtf8(describeWriteFailure(saved.currentNote)));
+            MsgBox::warnWriteFailure(
+                this, QStringLiteral("便条已经保存，但没能把它记为当前便条，下次打开时可能显示另一张便条。"),
+                saved.currentNote);
     }
     Q_EMIT reloadRequested();
-}
-
-void Form1::warn(const QString &text)
-{
-    MsgBox::show(this, text, MsgBoxStyle::OkWarning, QStringLiteral("注意"));
 }
 
 void Form1::leaveEditMode()

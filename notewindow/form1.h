@@ -80,7 +80,6 @@ private:
     void storePosition();
     void writePosition(const NotePosition &position);
     void saveAndReload();
-    void warn(const QString &text);
     void leaveEditMode();
     QString savedAtLine() const;
 

@@ -4,6 +4,7 @@
 #include "framework/checkbox.h"
 #include "framework/chinesefont.h"
 #include "framework/msgbox.h"
+#include "framework/notenames.h"
 #include "framework/optionbutton.h"
 #include "framework/twips.h"
 #include "notepositionfile.h"
@@ -23,7 +24,6 @@
 namespace kivora {
 namespace {
 
-const QString kNoteNames[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
 
 constexpr int kKeyBackspace = 8;
 constexpr int kKeyDelete = 46;
@@ -127,7 +127,7 @@ void Form4::createControls()
     Picture2 = Twips::placed(new QWidget(Frame3), 120, 240, 2715, 315);
     OptionButton **options[] = {&Option1, &Option2, &Option3};
     for (int i = 0; i < 3; ++i) {
-        *options[i] = new OptionButton(QStringLiteral("便条") + kNoteNames[i], Picture2);
+        *options[i] = new OptionButton(QStringLiteral("便条") + noteNumeral(i + 1), Picture2);
         Twips::place(*options[i], 900 * i, 0, 855, 255);
         connect(*options[i], &OptionButton::clickEvent, this, [this, i] { onOptionClick(i + 1); });
     }
@@ -264,12 +264,6 @@ void Form4::onCommand1Click()
     Text2->setText(QStringLiteral("585"));
 }
 
-void Form4::warn(const QString &what, const WriteResult &result)
-{
-    MsgBox::show(this, what + QStringLiteral("\n") + QString::fromStdString(describeWriteFailure(result)),
-                 MsgBoxStyle::OkWarning, QStringLiteral("注意"));
-}
-
 bool Form4::marginsAreNumbers()
 {
     if (marginValue(Text1->text().toStdString()) && marginValue(Text2->text().toStdString()))
@@ -287,7 +281,7 @@ void Form4::saveNotePosition()
                                    ? file.writeTypedTop(Text2->text().trimmed().toStdString(), static_cast<float>(left))
                                    : file.write(NotePosition::reset());
     if (!result)
-        warn(QStringLiteral("便条位置没有保存。"), result);
+        MsgBox::warnWriteFailure(this, QStringLiteral("便条位置没有保存。"), result);
 }
 
 void Form4::saveReminder()
@@ -296,7 +290,7 @@ void Form4::saveReminder()
     const ReminderSchedule schedule = ReminderScheduleFile(folder).read();
     if (Check3->value() == 0) {
         if (const WriteResult off = SettingsRecordFile(folder).write(SettingsRecord::ReminderNote, 0); !off)
-            warn(QStringLiteral("没能关闭定时提醒。"), off);
+            MsgBox::warnWriteFailure(this, QStringLiteral("没能关闭定时提醒。"), off);
         return;
     }
     const int slot = Option1->value() ? 1 : Option2->value() ? 2 : Option3->value() ? 3 : 0;
@@ -316,15 +310,14 @@ void Form4::saveReminder()
     const std::string kindAndDate = schedule.entry(slot).substr(0, 6);
     changed.setEntry(slot, kindAndDate + Text3->text().toStdString() + ":" + Text4->text().toStdString() + ":00");
     if (const WriteResult written = ReminderScheduleFile(folder).write(changed); !written) {
-        warn(QStringLiteral("定时提醒没有保存。"), written);
+        MsgBox::warnWriteFailure(this, QStringLiteral("定时提醒没有保存。"), written);
         return;
     }
     if (const WriteResult armed = SettingsRecordFile(folder).write(SettingsRecord::ReminderNote, slot); !armed) {
-        warn(QStringLiteral("提醒时间已保存，但没能开启定时提醒。"), armed);
+        MsgBox::warnWriteFailure(this, QStringLiteral("提醒时间已保存，但没能开启定时提醒。"), armed);
         return;
     }
-    if (QLabel *status = m_forms.mainWindow().Label2)
-        status->setText(QStringLiteral("便条%1定时提醒已开启").arg(kNoteNames[slot - 1]));
+    m_forms.reportArmed(slot);
     m_forms.loadForm5();
 }
 

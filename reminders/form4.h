@@ -72,7 +72,6 @@ private:
     bool marginsAreNumbers();
     void saveNotePosition();
     void saveReminder();
-    void warn(const QString &what, const WriteResult &result);
 
     ReminderForms &m_forms;
     ReminderSchedule m_loaded;

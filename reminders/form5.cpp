@@ -4,6 +4,7 @@
 #include "framework/dropdownlist.h"
 #include "framework/formtimer.h"
 #include "framework/msgbox.h"
+#include "framework/notenames.h"
 #include "framework/notetext.h"
 #include "framework/optionbutton.h"
 #include "framework/processstarter.h"
@@ -24,7 +25,6 @@
 namespace kivora {
 namespace {
 
-const QString kNoteNames[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
 constexpr int kPreviewCharacters = 20;
 
 int daysOfMonth(int month)
@@ -149,7 +149,7 @@ void Form5::showPreview(int slot)
     const Clock &clock = *m_forms.services().clock;
     const LoadedNote note = NoteFile(m_forms.services().programFolder, clock).load(slot);
     const QString text = noteTextForEditor(note.record.noteText);
-    Label1->setText(QStringLiteral("便条%1内容:").arg(kNoteNames[slot - 1]) + text.left(kPreviewCharacters) +
+    Label1->setText(QStringLiteral("便条%1内容:").arg(noteNumeral(slot)) + text.left(kPreviewCharacters) +
                     QStringLiteral("..."));
 }
 
@@ -240,12 +240,6 @@ std::string Form5::composeEntry() const
     return reminderentry::compose(mode, month, day, weekday, time);
 }
 
-void Form5::warn(const QString &what, const WriteResult &result)
-{
-    MsgBox::show(this, what + QStringLiteral("\n") + QString::fromStdString(describeWriteFailure(result)),
-                 MsgBoxStyle::OkWarning, QStringLiteral("注意"));
-}
-
 void Form5::onCommand2Click()
 {
     const int slot = slotUnderSetup();
@@ -254,12 +248,12 @@ void Form5::onCommand2Click()
         ReminderSchedule schedule = m_schedule;
         schedule.setEntry(slot, composeEntry());
         if (const WriteResult written = ReminderScheduleFile(folder).write(schedule); !written) {
-            warn(QStringLiteral("定时提醒没有保存。"), written);
+            MsgBox::warnWriteFailure(this, QStringLiteral("定时提醒没有保存。"), written);
         } else if (const WriteResult armed = SettingsRecordFile(folder).write(SettingsRecord::ReminderNote, slot);
                    !armed) {
-            warn(QStringLiteral("提醒时间已保存，但没能开启定时提醒。"), armed);
-        } else if (QLabel *status = m_forms.mainWindow().Label2) {
-            status->setText(QStringLiteral("便条%1定时提醒已开启").arg(kNoteNames[slot - 1]));
+            MsgBox::warnWriteFailure(this, QStringLiteral("提醒时间已保存，但没能开启定时提醒。"), armed);
+        } else {
+            m_forms.reportArmed(slot);
         }
     }
     ReminderForms &forms = m_forms;
@@ -288,8 +282,7 @@ void Form5::ring()
     SettingsRecordFile(services.programFolder).write(SettingsRecord::ShowReminderNote, 1);
     if (services.sound)
         services.sound->play(services.programFolder / "doorbell.wav");
-    if (services.processStarter)
-        services.processStarter->start({fromFilesystemPath(programFile(services.programFolder, "kv2")), {}});
+    m_forms.startNoteWindow();
 }
 
 // Record 6 goes back to 0 on the next quiet tick; a record that already holds it is left

@@ -69,7 +69,6 @@ private:
     int slotUnderSetup() const;
     void ring();
     void clearShowReminderNote();
-    void warn(const QString &what, const WriteResult &result);
 
     ReminderForms &m_forms;
     ReminderSchedule m_schedule;

@@ -13,11 +13,6 @@ namespace {
 constexpr const char *kNoteEntry = "Quillary2";
 constexpr const char *kManagerEntry = "Mainkv2";
 
-QString failureText(const QString &what, const WriteResult &result)
-{
-    return what + QStringLiteral("\n") + QString::fromStdString(describeWriteFailure(result));
-}
-
 }  // namespace
 
 LogOnStart::LogOnStart(const ReminderServices &services, const MainWindowControls &mainWindow)
@@ -30,10 +25,8 @@ bool LogOnStart::changeEntry(bool on, const char *name, const char *program, QWi
     const WriteResult result = on ? m_services.autostart->add(name, programFile(m_services.programFolder, program))
                                   : m_services.autostart->remove(name);
     if (!result) {
-        MsgBox::show(parent,
-                     failureText(on ? QStringLiteral("没能设为开机启动。") : QStringLiteral("没能取消开机启动。"),
-                                 result),
-                     MsgBoxStyle::OkWarning, QStringLiteral("注意"));
+        MsgBox::warnWriteFailure(
+            parent, on ? QStringLiteral("没能设为开机启动。") : QStringLiteral("没能取消开机启动。"), result);
     }
     return result.ok;
 }
@@ -43,8 +36,7 @@ void LogOnStart::writeRecord(int record, int digit, QWidget *parent)
     const WriteResult result =
         SettingsRecordFile(m_services.programFolder).write(static_cast<SettingsRecord>(record), digit);
     if (!result) {
-        MsgBox::show(parent, failureText(QStringLiteral("开机启动的设置没能记录下来。"), result),
-                     MsgBoxStyle::OkWarning, QStringLiteral("注意"));
+        MsgBox::warnWriteFailure(parent, QStringLiteral("开机启动的设置没能记录下来。"), result);
     }
 }
 

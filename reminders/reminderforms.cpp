@@ -2,6 +2,11 @@
 
 #include "form4.h"
 #include "form5.h"
+#include "framework/notenames.h"
+#include "framework/processstarter.h"
+#include "framework/programinfo.h"
+
+#include <QLabel>
 
 namespace kivora {
 
@@ -33,6 +38,18 @@ Form5 *ReminderForms::createForm5()
     // An unloaded form is gone for good; the next load builds it anew.
     QObject::connect(m_form5, &Form::unloaded, m_form5, &QObject::deleteLater);
     return m_form5;
+}
+
+void ReminderForms::startNoteWindow()
+{
+    if (m_services.processStarter)
+        m_services.processStarter->start({fromFilesystemPath(programFile(m_services.programFolder, "kv2")), {}});
+}
+
+void ReminderForms::reportArmed(int slot)
+{
+    if (m_mainWindow.Label2)
+        m_mainWindow.Label2->setText(QStringLiteral("便条%1定时提醒已开启").arg(noteNumeral(slot)));
 }
 
 void ReminderForms::loadForm5()

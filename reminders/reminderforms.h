@@ -20,6 +20,10 @@ public:
     const ReminderServices &services() const { return m_services; }
     const MainWindowControls &mainWindow() const { return m_mainWindow; }
     LogOnStart &logOnStart() { return m_logOnStart; }
+    // Runs the note window from the program folder as a process of its own.
+    void startNoteWindow();
+    // Tells in the main window's status line that the slot's reminder is armed.
+    void reportArmed(int slot);
 
     // The reminder setup form: loaded hidden it arms the reminder timer.
     Form5 *form5() const;

@@ -63,4 +63,10 @@ void MsgBox::setPresenter(Presenter newPresenter)
     presenter() = std::move(newPresenter);
 }
 
+void MsgBox::warnWriteFailure(QWidget *parent, const QString &what, const WriteResult &result)
+{
+    show(parent, what + QStringLiteral("\n") + QString::fromStdString(describeWriteFailure(result)),
+         MsgBoxStyle::OkWarning, QStringLiteral("注意"));
+}
+
 }  // namespace kivora

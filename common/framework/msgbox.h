@@ -1,5 +1,7 @@
 #pragma once
 
+#include "writeresult.h"
+
 #include <QString>
 
 #include <functional>
@@ -36,6 +38,9 @@ public:
     static std::unique_ptr<QMessageBox> build(QWidget *parent, const MsgBoxRequest &request);
     static MsgBoxRequest request(const QString &text, MsgBoxStyle style, const QString &title);
     static void setPresenter(Presenter presenter);
+    // The notice of a write that failed: what was not done, then why, in Chinese, with
+    // the system's own words after it.
+    static void warnWriteFailure(QWidget *parent, const QString &what, const WriteResult &result);
 };
 
 }  // namespace kivora
