@@ -16,6 +16,10 @@ set(KIVORA_INSTALL_PROGRAM_DIR lib/kivora CACHE STRING
 install(TARGETS kv2 quillary2 RUNTIME DESTINATION ${KIVORA_INSTALL_PROGRAM_DIR})
 install(FILES ${KIVORA_COMPANION_FILES} DESTINATION ${KIVORA_INSTALL_PROGRAM_DIR})
 
+if(NOT UNIX OR APPLE)
+    return()  # the rest is the free desktops' integration
+endif()
+
 # Launchers: small scripts, not symbolic links, so each program still runs under its own
 # name (window class, single-instance name) and finds its program folder by its own path.
 # They find the folder relative to where they lie, so a moved prefix keeps working.

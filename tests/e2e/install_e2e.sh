@@ -9,7 +9,8 @@
 #  3. The desktop launcher, started as a desktop starts it (gio launch), runs the
 #     installed manager, which puts up its window and its tray icon and opens the
 #     installed note window from its menu.
-#  4. Installing again keeps the user's notes and reminder schedule.
+#  4. Installing again while both programs run replaces the programs and keeps the
+#     user's notes and reminder schedule.
 #  5. A prefix the user cannot write: the install fails and says so. An installed program
 #     folder that became read-only (as a system-wide install is): the note window still
 #     shows the note, and a save says that it failed.
@@ -123,17 +124,24 @@ xdotool mousemove $((x + 80)) $((y + 73)) sleep 0.2 click 1
 note_pid=$(note_window_pid) || fail "the manager's 查看便条 showed no note window"
 e2e_pids+=("$note_pid")
 runs_installed "$note_pid" kv2 || fail "the manager started $(readlink "/proc/$note_pid/exe")"
-kill "$note_pid" "$manager_pid"
-process_ends "$manager_pid" 10 || fail "the manager did not end"
-process_ends "$note_pid" 10 || fail "kv2 did not end"
 
-# ---- 4. Installing again --------------------------------------------------------------
+# ---- 4. Installing again, while both programs run ---------------------------------------
 printf '"00000|9:00:00","10000|8:30:00","00000|9:00:00"\r\n' > "$programs/remin.ini"
 give_to_user "$programs/remin.ini"
 before=$(cd "$programs" && md5sum note.dat remin.ini config.dat)
+# Older programs in the folder, so both are copied again.
+as_user touch -d 2000-01-01 "$programs/kv2" "$programs/quillary2"
 install_into "$prefix" > "$e2e_work/install.log" 2>&1 || fail "installing again failed: $(cat "$e2e_work/install.log")"
 [ "$(cd "$programs" && md5sum note.dat remin.ini config.dat)" = "$before" ] \
   || fail "installing again changed the user's files"
+for program in kv2 quillary2; do
+  grep -qF "Installing: $programs/$program" "$e2e_work/install.log" || fail "$program was not copied again"
+  cmp -s "$programs/$program" "$build/kivora/$program" || fail "installing again left the old $program"
+done
+kill -0 "$manager_pid" && kill -0 "$note_pid" || fail "installing again ended a running program"
+kill "$note_pid" "$manager_pid"
+process_ends "$manager_pid" 10 || fail "the manager did not end"
+process_ends "$note_pid" 10 || fail "kv2 did not end"
 
 # ---- 5. Unwritable folders ------------------------------------------------------------
 locked="$e2e_work/locked"
