@@ -16,7 +16,7 @@
 #     shows the note, and a save says that it failed.
 # Usage: install_e2e.sh BUILD_FOLDER
 source "$(dirname "$0")/e2e_lib.sh"
-build=$1
+build=$(realpath "$1")
 app_id=org.kivora.Kivora
 unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of trayer
 cd /  # the programs are run from elsewhere than their folder, as from a desktop
@@ -150,6 +150,7 @@ make_read_only "$locked"
 if install_into "$locked/prefix" > "$e2e_work/install.log" 2>&1; then
   fail "an install into a folder the user cannot write reported success"
 fi
+grep -q "CMake Error" "$e2e_work/install.log" || fail "a failed install said: $(cat "$e2e_work/install.log")"
 
 make_read_only "$prefix"
 before=$(cd "$programs" && md5sum ./*)
