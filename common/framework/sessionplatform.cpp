@@ -22,6 +22,8 @@ bool waylandSession(const SessionPlatform::Environment &environment)
     return !environment("WAYLAND_DISPLAY").empty() || environment("XDG_SESSION_TYPE") == "wayland";
 }
 
+std::string processEnvironment(const std::string &name) { return qgetenv(name.c_str()).toStdString(); }
+
 }  // namespace
 
 std::string SessionPlatform::choose(const Environment &environment, int argc, const char *const *argv)
@@ -35,11 +37,15 @@ std::string SessionPlatform::choose(const Environment &environment, int argc, co
 
 void SessionPlatform::apply(int argc, const char *const *argv)
 {
-    const std::string platform = choose(
-        [](const std::string &name) { return qgetenv(name.c_str()).toStdString(); }, argc, argv);
+    const std::string platform = choose(processEnvironment, argc, argv);
     // Through the environment, so a note window the manager starts makes the same choice.
     if (!platform.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
+}
+
+bool SessionPlatform::insideWaylandSession()
+{
+    return waylandSession(processEnvironment);
 }
 
 }  // namespace kivora

@@ -18,6 +18,8 @@ public:
     // Chooses for this process from its environment and arguments; call before the
     // QApplication is built.
     static void apply(int argc, const char *const *argv);
+    // Whether this process runs in a Wayland session, on whichever platform.
+    static bool insideWaylandSession();
 };
 
 }  // namespace kivora
