@@ -59,14 +59,14 @@ start_in_session() {
 # XWayland lets only its own user in.
 x_window() { as_user xdotool search --onlyvisible "--$1" "$2" 2>/dev/null | head -n1; }
 
-# note_corner: the first pixel, row by row, in the note window's colour in the
-# compositor's picture of the screen's upper left part (the window's top-left corner, in
-# device pixels); nothing while it is not there.
+# note_corner [WIDTH HEIGHT]: the first pixel, row by row, in the note window's colour in
+# the compositor's picture of the screen's upper left part, 800 by 600 unless given (the
+# window's top-left corner, in device pixels); nothing while it is not there.
 note_corner() {
-  local shots="$e2e_home/shots"
+  local shots="$e2e_home/shots" width=${1:-800} height=${2:-600}
   rm -rf "$shots" && mkdir "$shots" && give_to_user "$shots"
   (cd "$shots" && as_user timeout 20 weston-screenshooter >/dev/null 2>&1) || return 1
-  pngtopnm "$shots"/*.png | pnmcut -left 0 -top 0 -width 800 -height 600 | pnmtoplainpnm |
+  pngtopnm "$shots"/*.png | pnmcut -left 0 -top 0 -width "$width" -height "$height" | pnmtoplainpnm |
     awk -v colour="$note_colour" '
       BEGIN { split(colour, c, " ") }
       NR == 2 { width = $1 }
@@ -128,6 +128,35 @@ wait_until 20 x_window class kv2 || fail "kv2 showed no window from a read-only 
 expect_note_at 150 60 "the stored place from a read-only folder"
 [ "$before" = "$(cd "$folder" && md5sum ./*)" ] || fail "files in the read-only folder changed"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
+
+# ---- 2. A platform the user chose ------------------------------------------------------
+folder=$(new_fixture chosen 600 1500)
+start_in_session kv2_pid QT_QPA_PLATFORM=wayland "$folder/kv2"
+wait_until 20 test -n "$(note_corner 1280 1024)" || fail "kv2 on the Wayland platform showed no window"
+[ -z "$(x_window class kv2)" ] || fail "kv2 ran on XWayland although the user chose Wayland"
+kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
+
+# ---- 3. The manager, and the note window it starts, with the processor busy ---------------
+# A reminder armed for the start of the coming minute, at least 15 s away (the splash
+# takes 3), starts kv2 from the manager.
+folder=$(make_program_folder "manager folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
+  "$built/kvhelp.chm" "$built/readme.txt")
+now=$(date +%s)
+due=$(( (now / 60 + 1) * 60 ))
+[ $((due - now)) -lt 15 ] && due=$((due + 60))
+printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=3[remin]=1[dskvr]=0' > "$folder/config.dat"
+printf '"00000|%s:00","00000|9:00:00","00000|9:00:00"\r\n' "$(date -d "@$due" +%-H:%M)" > "$folder/remin.ini"
+printf "$note2" > "$folder/note.dat"
+printf ' %d  %d \r\n' 1200 3000 > "$folder/pset.dat"
+give_to_user "$folder"
+start_in_session busy stress-ng --cpu 2 --timeout 150 --temp-path "$e2e_home"
+start_in_session manager "$folder/quillary2"
+wait_until 30 x_window name '^Kivora v2\.2$' || fail "the manager showed no main window on XWayland"
+wait_until 100 x_window class kv2 || fail "the reminder at $(date -d "@$due" +%T) started no note window on XWayland"
+expect_note_at 200 80 "the note window the manager started"
+kill "$busy" "$manager" 2>/dev/null || true
+wait "$manager" 2>/dev/null || true
+# The note window the manager started ends with the session, below.
 
 # ---- 4. The kind of window kv2 asks for in a Wayland session -----------------------------
 # Weston rewrites a window's states when it maps it; an X server without a window manager
