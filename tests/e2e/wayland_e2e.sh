@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end: both programs in a Wayland session as its user has it, a headless Weston
 # with XWayland: WAYLAND_DISPLAY, DISPLAY and XDG_SESSION_TYPE=wayland set and no
-# platform chosen. The place on the screen is read from the compositor's own picture,
-# the one the user sees (Weston tells XWayland's clients nothing of where it put them).
+# platform chosen. A window's place is read from the compositor's own picture of the
+# screen, the one the user sees, and from the X server. (Weston's headless XWayland ends
+# on synthetic pointer input, so nothing here clicks.)
 #  1. kv2 runs on X11 through XWayland, as an ordinary window off the taskbar, and stands
 #     at its stored place; so it does at scale factor 2 and from a read-only folder.
 #  2. A platform the user chose (QT_QPA_PLATFORM=wayland) is kept.
@@ -82,15 +83,25 @@ note_corner() {
         } }'
 }
 
-# expect_note_at X Y WHAT: the note window comes to stand at X,Y device pixels.
+# x_place WINDOW: where the X server, through XWayland, has the window, in device pixels.
+x_place() {
+  as_user xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    END { print x, y }'
+}
+
+# expect_note_at X Y WHAT: the note window comes to stand at X,Y device pixels on the
+# screen, and the X server has it there too (kv2 reads its place from there when it
+# stores it).
 expect_note_at() {
-  local corner="" _
+  local corner="" place="" _
   for _ in $(seq 30); do
     corner=$(note_corner || true)
-    [ "$corner" = "$1 $2" ] && return 0
+    place=$(x_place "$(x_window class kv2)" || true)
+    [ "$corner" = "$1 $2" ] && [ "$place" = "$1 $2" ] && return 0
     sleep 0.3
   done
-  fail "$3: the note window stands at '${corner:-nowhere}' instead of $1,$2"
+  [ "$corner" = "$1 $2" ] || fail "$3: the note window stands at '${corner:-nowhere}' instead of $1,$2"
+  fail "$3: XWayland has the note window at '$place' instead of $1,$2"
 }
 
 # new_fixture NAME TOP LEFT: a program folder with kv2, config.dat, note2.dat, pset.dat.
