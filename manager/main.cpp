@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "framework/detachedprocessstarter.h"
 #include "framework/programinfo.h"
+#include "framework/sessionplatform.h"
 #include "os/autostart.h"
 #include "os/singleinstance.h"
 #include "os/soundplayer.h"
@@ -51,6 +52,7 @@ int Main(QApplication &app)
 
 int main(int argc, char *argv[])
 {
+    kivora::SessionPlatform::apply(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillary2"));
     kivora::ProgramInfo::setTitle(QStringLiteral("quillary2"));

@@ -19,6 +19,7 @@
 #include "notepositionfile.h"
 #include "os/helpviewer.h"
 #include "os/singleinstance.h"
+#include "os/windowkind.h"
 #include "os/windowopacity.h"
 #include "os/windowposition.h"
 #include "settingsrecordfile.h"
@@ -65,7 +66,7 @@ QPixmap stretchedPicture(const QString &file, QSize size, qreal pixelRatio)
 }  // namespace
 
 Form1::Form1(const NoteWindowServices &services)
-    : Form(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_services(services)
+    : Form(nullptr, offTaskbarWindowFlags() | Qt::FramelessWindowHint), m_services(services)
 {
     if (!m_services.pointerPosition)
         m_services.pointerPosition = [] { return QCursor::pos(); };
@@ -175,6 +176,8 @@ void Form1::onLoad()
     }
     const NotePosition position = NotePositionFile(m_services.programFolder).read();
     move(Twips::toPixelsX(position.left), Twips::toPixelsY(position.top));
+    // Once placed: the window system learns the place with the window itself.
+    keepOffTaskbar(this);
 
     const auto slot = noteToOpen(SettingsRecordFile(m_services.programFolder));
     if (slot) {

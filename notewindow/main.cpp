@@ -2,6 +2,7 @@
 
 #include "framework/detachedprocessstarter.h"
 #include "framework/programinfo.h"
+#include "framework/sessionplatform.h"
 #include "os/singleinstance.h"
 #include "systemclock.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    kivora::SessionPlatform::apply(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kv2"));
     kivora::ProgramInfo::setTitle(QStringLiteral("kv2"));
