@@ -2,6 +2,7 @@
 // move exactly one nine-byte record: the file is compared after every call with what
 // the fixed-record layout says it holds.
 #include "fuzzsupport.h"
+#include "notechoice.h"
 #include "settingsrecordfile.h"
 
 namespace kivora {
@@ -48,6 +49,21 @@ std::string afterWrite(std::string bytes, SettingsRecord record, int digit)
     return bytes;
 }
 
+// The note a starting note window opens on: record 5's when record 6 holds 1, else
+// record 4's, and only a digit 1 to 3 names one.
+void checkNoteToOpen(const SettingsRecordFile &file, const std::string &bytes)
+{
+    const auto ninth = [&](SettingsRecord record) -> char {
+        const size_t offset = offsetOf(record);
+        return bytes.size() >= offset + 9 ? bytes[offset + 8] : '\0';
+    };
+    const char chosen = ninth(SettingsRecord::ShowReminderNote) == '1' ? ninth(SettingsRecord::ReminderNote)
+                                                                        : ninth(SettingsRecord::CurrentNote);
+    const auto slot = noteToOpen(file);
+    KV_REQUIRE(slot.has_value() == (chosen >= '1' && chosen <= '3'));
+    KV_REQUIRE(!slot || *slot == chosen - '0');
+}
+
 }  // namespace
 }  // namespace kivora
 
@@ -75,5 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         KV_REQUIRE(fuzz::readBytes(path) == expected);
     }
+    checkNoteToOpen(file, expected);
     return 0;
 }
