@@ -1,6 +1,5 @@
 // A note file of any bytes: the reader returns well-formed UTF-8 texts and a size the
 // programs can use, and what it read is saved back so that it reads the same again.
-#include "fontsize.h"
 #include "fuzzsupport.h"
 #include "notefile.h"
 #include "notefileformat.h"

@@ -16,7 +16,7 @@ NoteRecord consumeNote(FuzzedDataProvider &input)
     NoteRecord note;
     note.backColor = input.ConsumeIntegral<std::int32_t>();
     note.fontName = fuzz::consumeText(input, 8);
-    float size = std::bit_cast<float>(input.ConsumeIntegral<std::uint32_t>());
+    const float size = std::bit_cast<float>(input.ConsumeIntegral<std::uint32_t>());
     note.fontSize = std::isfinite(size) ? size : 0.0f;
     note.fontBold = input.ConsumeBool();
     note.fontItalic = input.ConsumeBool();
