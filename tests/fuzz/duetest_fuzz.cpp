@@ -1,7 +1,8 @@
 // The due test and the reminder's due seconds. An entry composed from a mode and its
 // fields decodes to that mode and is due exactly at its time on its days; any entry is
 // due only at the time its time field names; and a reminder armed at one moment and
-// ticked at later ones rings at a tick exactly when a due second passed since the last.
+// ticked at later ones, seconds or many days apart, rings at a tick exactly when a due
+// second passed since the last.
 #include "dueseconds.h"
 #include "duetest.h"
 #include "fuzzsupport.h"
@@ -75,6 +76,29 @@ void checkTicks(FuzzedDataProvider &input, const std::string &text, const LocalD
     }
 }
 
+// Ticks after long gaps (a suspended machine): each rings exactly when the entry's
+// time fell on one of its days since the previous tick, whatever the gap.
+void checkLongGaps(FuzzedDataProvider &input, const Composed &c, const LocalDateTime &armedAt)
+{
+    constexpr long long kDay = 86400;
+    const long long timeOfDay = c.time.hour * 3600LL + c.time.minute * 60LL;
+    DueSeconds reminder(c.text, armedAt);
+    long long checkedUpTo = armedAt.wallSeconds();
+    for (int ticks = 0; ticks < 4 && input.remaining_bytes() > 0; ++ticks) {
+        const long long tick = checkedUpTo + input.ConsumeIntegralInRange<long long>(0, 800 * kDay);
+        bool anyDue = false;
+        // days counted down to the floor: moments before 1970 have negative seconds
+        const auto dayOf = [](long long second) { return (second - ((second % kDay) + kDay) % kDay) / kDay; };
+        for (long long day = dayOf(checkedUpTo); day <= dayOf(tick) && !anyDue; ++day) {
+            const long long candidate = day * kDay + timeOfDay;
+            anyDue = candidate > checkedUpTo && candidate <= tick
+                     && dueByFields(c, LocalDateTime::fromWallSeconds(candidate));
+        }
+        KV_REQUIRE(reminder.ringsNow(LocalDateTime::fromWallSeconds(tick)) == anyDue);
+        checkedUpTo = tick;
+    }
+}
+
 }  // namespace
 }  // namespace kivora
 
@@ -88,6 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (composed) {
         const Composed c = consumeComposed(input);
         checkComposed(c, moment);
+        if (input.ConsumeBool()) {
+            checkLongGaps(input, c, moment);
+            return 0;
+        }
         text = c.text;
     } else {
         text = input.ConsumeRandomLengthString(20);
