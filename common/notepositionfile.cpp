@@ -79,7 +79,10 @@ WriteResult NotePositionFile::write(const NotePosition &position) const
 
 WriteResult NotePositionFile::writeTypedTop(const std::string &topText, float left) const
 {
-    return replaceFileContents(m_path, topText + numberField(left) + "\r\n");
+    // The number form of a negative left starts with its minus, not a blank; without one
+    // the typed top would run into it and the line would no longer read.
+    const std::string gap = left < 0 ? " " : "";
+    return replaceFileContents(m_path, topText + gap + numberField(left) + "\r\n");
 }
 
 }  // namespace kivora

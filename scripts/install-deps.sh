@@ -11,6 +11,7 @@ kivora_packages=(
   fonts-wqy-microhei fp-utils-3.2.2 trayer
   desktop-file-utils appstream libglib2.0-bin
   weston xwayland qt6-wayland netpbm stress-ng
+  clang libclang-rt-dev
 )
 
 kivora_install_missing() {

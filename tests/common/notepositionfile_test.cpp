@@ -51,6 +51,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"notNumbers", "top left\r\n", NotePosition::reset()}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A typed top runs straight into a number-form left, whose sign then has to part them.
+TEST(NotePositionFile, TypedTopReadsBackBeforeEitherSignOfLeft)
+{
+    TempFolder folder;
+    NotePositionFile file(folder.path());
+    for (const float left : {1500.0f, -1500.0f, 0.0f, -0.5f}) {
+        ASSERT_TRUE(file.writeTypedTop("2", left));
+        EXPECT_EQ(file.read(), (NotePosition{2, left})) << folder.readBytes("pset.dat");
+    }
+}
+
 TEST(NotePositionFile, MissingFileGivesTheResetPosition)
 {
     TempFolder folder;
