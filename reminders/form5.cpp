@@ -27,15 +27,6 @@ namespace {
 
 constexpr int kPreviewCharacters = 20;
 
-int daysOfMonth(int month)
-{
-    if (month == 2)
-        return 29;  // every year: a yearly reminder on 29 February rings in leap years
-    if (month == 4 || month == 6 || month == 9 || month == 11)
-        return 30;
-    return 31;
-}
-
 std::string trimmed(const QString &text)
 {
     return text.trimmed().toStdString();
@@ -165,9 +156,11 @@ void Form5::arm()
     Timer1->setEnabled(true);
 }
 
-void Form5::restore(const std::string &entry)
+// A damaged entry comes back as a daily one, the repetition the dialog would then write.
+void Form5::restore(const std::string &stored)
 {
-    const auto time = reminderentry::timeOfDayOf(entry);
+    const auto time = reminderentry::timeOfDayOf(stored);
+    const std::string entry = reminderentry::dueableRepetitionOf(stored);
     const auto selectTime = [&] {
         if (!time)
             return;
@@ -208,7 +201,7 @@ void Form5::onOptionClick(int option)
 
 void Form5::onCombo1Click()
 {
-    setDayCount(daysOfMonth(reminderentry::leadingNumber(Combo1->currentText().toStdString())));
+    setDayCount(reminderentry::daysOfMonth(reminderentry::leadingNumber(Combo1->currentText().toStdString())));
 }
 
 // The day list holds exactly the days of the chosen month; the chosen day stays unless
