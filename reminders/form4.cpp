@@ -12,6 +12,7 @@
 #include "reminderentry.h"
 #include "reminderforms.h"
 #include "settingsrecordfile.h"
+#include "textroom.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -162,6 +163,7 @@ void Form4::createControls()
     connect(Command2, &QPushButton::clicked, this, &Form4::onCommand2Click);
     connect(Command3, &QPushButton::clicked, this, &Form4::onCommand3Click);
     connect(Command4, &QPushButton::clicked, this, &Form4::onCommand4Click);
+    TextRoom::makeRoom(this);
 }
 
 int Form4::reminderRecord() const

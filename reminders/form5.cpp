@@ -16,6 +16,7 @@
 #include "reminderentry.h"
 #include "reminderforms.h"
 #include "settingsrecordfile.h"
+#include "textroom.h"
 #include "weekdaytext.h"
 
 #include <QGroupBox>
@@ -61,6 +62,7 @@ void Form5::createControls()
     move(Twips::toPixelsX(6225), Twips::toPixelsY(4575));
 
     Label1 = Twips::placed(new QLabel(this), 120, 120, 3975, 195);
+    Label1->setWordWrap(true);  // a preview of wide characters takes two lines
     Frame1 = new QGroupBox(QStringLiteral("定时提醒模式"), this);
     Twips::place(Frame1, 120, 420, 1215, 1455);
     Picture1 = new QWidget(Frame1);
@@ -116,6 +118,7 @@ void Form5::onLoad()
     m_schedule = ReminderScheduleFile(m_forms.services().programFolder).read();
     arm();
     restore(isNoteSlot(slot) ? m_schedule.entry(slot) : std::string());
+    TextRoom::makeRoom(this);
 }
 
 void Form5::fillLists()
