@@ -223,6 +223,20 @@ TEST_F(Form5Test, AFailedScheduleWriteSaysSoAndArmsNothing)
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("定时提醒没有保存")));
 }
 
+TEST_F(Form5Test, AFailedScheduleWriteLeavesAnArmedReminderArmed)
+{
+    Form5 &dialog = setUpFor(2, "00030");
+    std::filesystem::remove(folder / "remin.ini");
+    std::filesystem::create_directory(folder / "remin.ini");
+    dialog.Command2->click();
+    EXPECT_EQ(record(5), "[remin]=3");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    Form5 *armed = form->reminderForms().form5();
+    ASSERT_NE(armed, nullptr);
+    EXPECT_EQ(armed->armedSlot(), 3);
+    EXPECT_TRUE(armed->Timer1->isEnabled());
+}
+
 TEST_F(Form5Test, TheDueSecondRingsOnceStartsTheNoteWindowAndClearsOnTheNextTick)
 {
     folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
