@@ -154,13 +154,17 @@ TEST_F(ControlFit, TheInstalledChineseFontIsTheOneMeasured)
 
 TEST_F(ControlFit, EveryTextOfTheReminderSetupIsReadable)
 {
+    writeNote(3, "WWWWWWWWWWWWWWWWWWWWW");  // one long word of wide letters
     Form1 &window = start("00000");
-    window.Label3->setText(QStringLiteral("2"));
-    window.reminderForms().loadForm5();
-    Form5 &dialog = *window.reminderForms().form5();
-    dialog.show();
-    expectNoneClipped(ClippedTexts(&dialog).found);
-    dialog.hide();
+    for (const char *slot : {"2", "3"}) {
+        window.Label3->setText(QString::fromLatin1(slot));
+        window.reminderForms().loadForm5();
+        Form5 &dialog = *window.reminderForms().form5();
+        dialog.show();
+        SCOPED_TRACE(dialog.Label1->text().toStdString());
+        expectNoneClipped(ClippedTexts(&dialog).found);
+        dialog.hide();
+    }
 }
 
 TEST_F(ControlFit, EveryTextOfTheSettingsDialogIsReadable)
