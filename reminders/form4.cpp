@@ -7,10 +7,12 @@
 #include "framework/notenames.h"
 #include "framework/optionbutton.h"
 #include "framework/twips.h"
+#include "decimaltext.h"
 #include "notepositionfile.h"
 #include "reminderentry.h"
 #include "reminderforms.h"
 #include "settingsrecordfile.h"
+#include "textroom.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -42,6 +44,12 @@ std::pair<QString, QString> hourAndMinute(const std::string &entry)
     if (!time)
         return {QStringLiteral("0"), QStringLiteral("0")};
     return {QString::number(time->hour), QString::number(time->minute)};
+}
+
+// A stored margin in the digits it was saved as: 1234567, never 1.23457e+06.
+QString marginText(float value)
+{
+    return QString::fromStdString((value < 0 ? "-" : "") + shortestDecimalText(std::fabs(value)));
 }
 
 }  // namespace
@@ -155,6 +163,7 @@ void Form4::createControls()
     connect(Command2, &QPushButton::clicked, this, &Form4::onCommand2Click);
     connect(Command3, &QPushButton::clicked, this, &Form4::onCommand3Click);
     connect(Command4, &QPushButton::clicked, this, &Form4::onCommand4Click);
+    TextRoom::makeRoom(this);
 }
 
 int Form4::reminderRecord() const
@@ -190,8 +199,8 @@ void Form4::onLoad()
         Command4->setEnabled(false);
     }
     const NotePosition position = NotePositionFile(m_forms.services().programFolder).read();
-    Text1->setText(QString::number(position.left));
-    Text2->setText(QString::number(position.top));
+    Text1->setText(marginText(position.left));
+    Text2->setText(marginText(position.top));
 }
 
 void Form4::setReminderControlsEnabled(bool enabled)
@@ -284,6 +293,24 @@ void Form4::saveNotePosition()
         MsgBox::warnWriteFailure(this, QStringLiteral("便条位置没有保存。"), result);
 }
 
+int Form4::chosenSlot() const
+{
+    return Option1->value() ? 1 : Option2->value() ? 2 : Option3->value() ? 3 : 0;
+}
+
+std::optional<std::string> Form4::typedTimeField() const
+{
+    return reminderentry::timeFieldFrom(Text3->text().toStdString(), Text4->text().toStdString());
+}
+
+bool Form4::reminderTimeIsValid()
+{
+    if (Check3->value() == 0 || chosenSlot() == 0 || typedTimeField())
+        return true;
+    MsgBox::show(this, QStringLiteral("时间格式错误"), MsgBoxStyle::Ok);
+    return false;
+}
+
 void Form4::saveReminder()
 {
     const std::filesystem::path &folder = m_forms.services().programFolder;
@@ -293,22 +320,15 @@ void Form4::saveReminder()
             MsgBox::warnWriteFailure(this, QStringLiteral("没能关闭定时提醒。"), off);
         return;
     }
-    const int slot = Option1->value() ? 1 : Option2->value() ? 2 : Option3->value() ? 3 : 0;
+    const int slot = chosenSlot();
     if (slot == 0)
         return;
-    const int hour = reminderentry::leadingNumber(Text3->text().toStdString());
-    const int minute = reminderentry::leadingNumber(Text4->text().toStdString());
-    // An empty box would store a time that no reminder can ring at.
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || Text3->text().trimmed().isEmpty() ||
-        Text4->text().trimmed().isEmpty()) {
-        MsgBox::show(this, QStringLiteral("时间格式错误"), MsgBoxStyle::Ok);
-        return;
-    }
-    if (Text4->text().size() == 1)
-        Text4->setText(QStringLiteral("0") + Text4->text());
+    // Stored as the due test reads it: "8:05:00", never "08:05:00" or " 9:05:00".
+    const std::string time = *typedTimeField();
+    Text3->setText(QString::fromStdString(time.substr(0, time.find(':'))));
+    Text4->setText(QString::fromStdString(time.substr(time.find(':') + 1, 2)));
     ReminderSchedule changed = schedule;
-    const std::string kindAndDate = schedule.entry(slot).substr(0, 6);
-    changed.setEntry(slot, kindAndDate + Text3->text().toStdString() + ":" + Text4->text().toStdString() + ":00");
+    changed.setEntry(slot, reminderentry::dueableRepetitionOf(schedule.entry(slot)) + time);
     if (const WriteResult written = ReminderScheduleFile(folder).write(changed); !written) {
         MsgBox::warnWriteFailure(this, QStringLiteral("定时提醒没有保存。"), written);
         return;
@@ -318,18 +338,20 @@ void Form4::saveReminder()
         return;
     }
     m_forms.reportArmed(slot);
-    m_forms.loadForm5();
 }
 
 void Form4::onCommand2Click()
 {
-    if (!marginsAreNumbers())
-        return;  // nothing is applied; the user can mend the margins
+    if (!marginsAreNumbers() || !reminderTimeIsValid())
+        return;  // nothing is applied; the user can mend the boxes
     LogOnStart &logOnStart = m_forms.logOnStart();
     logOnStart.setNoteStart(Check1->value() == 1, this);
     logOnStart.setManagerStart(Check2->value() == 1, this);
     saveNotePosition();
     saveReminder();
+    // The timer follows record 5, so a reminder still armed after a failed write rings on.
+    if (reminderRecord() != 0)
+        m_forms.loadForm5();
     unload();
 }
 

@@ -71,6 +71,9 @@ private:
     int reminderRecord() const;
     bool marginsAreNumbers();
     void saveNotePosition();
+    int chosenSlot() const;
+    std::optional<std::string> typedTimeField() const;
+    bool reminderTimeIsValid();
     void saveReminder();
 
     ReminderForms &m_forms;

@@ -16,6 +16,7 @@
 #include "reminderentry.h"
 #include "reminderforms.h"
 #include "settingsrecordfile.h"
+#include "textroom.h"
 #include "weekdaytext.h"
 
 #include <QGroupBox>
@@ -26,15 +27,6 @@ namespace kivora {
 namespace {
 
 constexpr int kPreviewCharacters = 20;
-
-int daysOfMonth(int month)
-{
-    if (month == 2)
-        return 29;  // every year: a yearly reminder on 29 February rings in leap years
-    if (month == 4 || month == 6 || month == 9 || month == 11)
-        return 30;
-    return 31;
-}
 
 std::string trimmed(const QString &text)
 {
@@ -70,6 +62,7 @@ void Form5::createControls()
     move(Twips::toPixelsX(6225), Twips::toPixelsY(4575));
 
     Label1 = Twips::placed(new QLabel(this), 120, 120, 3975, 195);
+    Label1->setWordWrap(true);  // a preview of wide characters takes two lines
     Frame1 = new QGroupBox(QStringLiteral("定时提醒模式"), this);
     Twips::place(Frame1, 120, 420, 1215, 1455);
     Picture1 = new QWidget(Frame1);
@@ -125,6 +118,7 @@ void Form5::onLoad()
     m_schedule = ReminderScheduleFile(m_forms.services().programFolder).read();
     arm();
     restore(isNoteSlot(slot) ? m_schedule.entry(slot) : std::string());
+    TextRoom::makeRoom(this);
 }
 
 void Form5::fillLists()
@@ -165,9 +159,11 @@ void Form5::arm()
     Timer1->setEnabled(true);
 }
 
-void Form5::restore(const std::string &entry)
+// A damaged entry comes back as a daily one, the repetition the dialog would then write.
+void Form5::restore(const std::string &stored)
 {
-    const auto time = reminderentry::timeOfDayOf(entry);
+    const auto time = reminderentry::timeOfDayOf(stored);
+    const std::string entry = reminderentry::dueableRepetitionOf(stored);
     const auto selectTime = [&] {
         if (!time)
             return;
@@ -208,7 +204,7 @@ void Form5::onOptionClick(int option)
 
 void Form5::onCombo1Click()
 {
-    setDayCount(daysOfMonth(reminderentry::leadingNumber(Combo1->currentText().toStdString())));
+    setDayCount(reminderentry::daysOfMonth(reminderentry::leadingNumber(Combo1->currentText().toStdString())));
 }
 
 // The day list holds exactly the days of the chosen month; the chosen day stays unless

@@ -30,7 +30,67 @@ std::optional<int> digitsAt(const std::string &text, size_t &pos, size_t most)
     return pos > start ? std::optional<int>(value) : std::nullopt;
 }
 
+std::string trimmedBlanks(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A whole number of one or two digits and nothing else.
+std::optional<int> smallNumber(const std::string &text)
+{
+    size_t pos = 0;
+    const auto value = digitsAt(text, pos, 2);
+    return pos == text.size() ? value : std::nullopt;
+}
+
+bool inRange(int value, int low, int high) { return value >= low && value <= high; }
+
+bool comesDue(const std::string &repetition)
+{
+    for (size_t i = 0; i < 5; ++i)
+        if (!isDigit(repetition[i]))
+            return false;
+    if (repetition[5] != '|')
+        return false;
+    const int month = monthOf(repetition);
+    const int day = dayOf(repetition);
+    switch (modeOf(repetition)) {
+    case ReminderMode::Daily: return true;
+    case ReminderMode::Weekly: return inRange(weekdayOf(repetition), 1, 7);
+    case ReminderMode::Monthly: return inRange(day, 1, 31);
+    case ReminderMode::Yearly: return inRange(month, 1, 12) && inRange(day, 1, daysOfMonth(month));
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string dueableRepetitionOf(const std::string &entry)
+{
+    const std::string repetition = part(entry, 1, 6);
+    return repetition.size() == 6 && comesDue(repetition) ? repetition : std::string("00000|");
+}
+
+std::optional<std::string> timeFieldFrom(const std::string &hourText, const std::string &minuteText)
+{
+    const auto hour = smallNumber(trimmedBlanks(hourText));
+    const auto minute = smallNumber(trimmedBlanks(minuteText));
+    if (!hour || !minute || *hour > 23 || *minute > 59)
+        return std::nullopt;
+    return std::to_string(*hour) + ":" + twoDigits(*minute) + ":00";
+}
+
+int daysOfMonth(int month)
+{
+    if (month == 2)
+        return 29;
+    if (month == 4 || month == 6 || month == 9 || month == 11)
+        return 30;
+    return 31;
+}
 
 ReminderMode modeOf(const std::string &entry)
 {

@@ -35,6 +35,17 @@ std::optional<TimeOfDay> timeOfDayOf(const std::string &entry);
 // ignored. Month and day get two digits, the hour none extra, the minute two.
 std::string compose(ReminderMode mode, int month, int day, int weekday, const TimeOfDay &time);
 
+// The kind and date of an entry (its first six characters, "00150|") when they name a
+// repetition that can come due; otherwise the daily one, "00000|".
+std::string dueableRepetitionOf(const std::string &entry);
+// The time field for an hour and a minute typed as digits ("08", " 9" and "5" are
+// fine; blanks around them are dropped): "8:05:00". Nothing when either is empty, holds
+// anything but digits, or is out of range.
+std::optional<std::string> timeFieldFrom(const std::string &hourText, const std::string &minuteText);
+// The days a month offers in the reminder setup: February has 29, so a yearly reminder on
+// 29 February rings in leap years.
+int daysOfMonth(int month);
+
 // The value of the whole number at the start of a text, after leading blanks and an
 // optional minus sign; 0 when there is none ("05" is 5, "-1" is -1, "" is 0).
 int leadingNumber(const std::string &text);

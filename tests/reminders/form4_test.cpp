@@ -22,11 +22,18 @@ const std::string kSchedule = "\"00000|7:30:00\",\"00150|8:05:00\",\"12250|0:00:
 class Form4Test : public ManagerTest {
 protected:
     // Opens the settings dialog, lets `use` work in it, and returns once it is closed.
-    void withSettings(const std::string &records, const std::function<void(Form4 &)> &use)
+    void withSettings(const std::string &records, const std::function<void(Form4 &)> &use,
+                      const std::string &schedule = kSchedule)
     {
-        folder.writeBytes("remin.ini", kSchedule);
+        folder.writeBytes("remin.ini", schedule);
         NotePositionFile(folder.path()).write(NotePosition{1000, 2000});
-        Form1 &window = start(records);
+        start(records);
+        reopenSettings(use);
+    }
+    // Opens the settings dialog of the running manager on the files as they are.
+    void reopenSettings(const std::function<void(Form4 &)> &use)
+    {
+        Form1 &window = *form;
         QTimer::singleShot(0, [&] {
             Form4 *dialog = window.reminderForms().form4();
             ASSERT_NE(dialog, nullptr);
@@ -81,6 +88,7 @@ struct OkCase {
     std::string schedule;  // empty: unchanged
     std::string record5;
     const char *message;  // empty: none
+    bool closes = true;   // false: the dialog stays open for the correction
 };
 
 void PrintTo(const OkCase &c, std::ostream *out)
@@ -99,6 +107,7 @@ TEST_P(SettingsOk, AppliesPlaceAndTimeOrRefusesWithAMessage)
         dialog.Text3->setText(QString::fromUtf8(c.hour));
         dialog.Text4->setText(QString::fromUtf8(c.minute));
         dialog.Command2->click();
+        EXPECT_EQ(!dialog.isLoaded(), c.closes);
     });
     EXPECT_EQ(NotePositionFile(folder.path()).read(), c.place);
     EXPECT_EQ(folder.readBytes("remin.ini"), c.schedule.empty() ? kSchedule : c.schedule);
@@ -111,22 +120,143 @@ TEST_P(SettingsOk, AppliesPlaceAndTimeOrRefusesWithAMessage)
 const NotePosition kUnchanged{1000, 2000};
 const std::string kEightOhFive = "\"00000|7:30:00\",\"00150|8:05:00\",\"12250|0:00:00\"\r\n";
 
+std::string scheduleWithSecond(const std::string &entry)
+{
+    return "\"00000|7:30:00\",\"" + entry + "\",\"12250|0:00:00\"\r\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsOk,
     ::testing::Values(
         OkCase{"TypedPlaceAndPaddedMinute", "100", "200", "8", "5", NotePosition{200, 100}, kEightOhFive, "[remin]=2", ""},
         OkCase{"LastMinuteOfTheDay", "100", "585.5", "23", "59", NotePosition{585.5f, 100},
-               "\"00000|7:30:00\",\"00150|23:59:00\",\"12250|0:00:00\"\r\n", "[remin]=2", ""},
-        OkCase{"HourTypedWithZeroStaysSo", "7875", "585", "08", "05", NotePosition{585, 7875},
-               "\"00000|7:30:00\",\"00150|08:05:00\",\"12250|0:00:00\"\r\n", "[remin]=2", ""},
-        OkCase{"NegativeMarginGivesTheDefaults", "-1", "585", "8", "5", NotePosition{585, 7875}, kEightOhFive, "[remin]=2", ""},
-        OkCase{"HourTwentyFour", "100", "200", "24", "0", NotePosition{200, 100}, {}, "[remin]=2",
-               "时间格式错误"},
-        OkCase{"EmptyMinute", "100", "200", "8", "", NotePosition{200, 100}, {}, "[remin]=2", "时间格式错误"},
+               scheduleWithSecond("00150|23:59:00"), "[remin]=2", ""},
+        OkCase{"MidnightAsSingleZeros", "100", "200", "0", "0", NotePosition{200, 100},
+               scheduleWithSecond("00150|0:00:00"), "[remin]=2", ""},
+        OkCase{"HourTypedWithZeroIsStoredAsTheDueTestReadsIt", "7875", "585", "08", "05", NotePosition{585, 7875},
+               kEightOhFive, "[remin]=2", ""},
+        OkCase{"PastedBlanksAreDropped", "7875", "585", " 9", "5 ", NotePosition{585, 7875},
+               scheduleWithSecond("00150|9:05:00"), "[remin]=2", ""},
+        OkCase{"NegativeLeftMarginGivesTheDefaults", "-1", "585", "8", "5", NotePosition{585, 7875}, kEightOhFive,
+               "[remin]=2", ""},
+        OkCase{"NegativeTopMarginGivesTheDefaults", "100", "-5", "8", "5", NotePosition{585, 7875}, kEightOhFive,
+               "[remin]=2", ""},
+        OkCase{"HourTwentyFour", "100", "200", "24", "0", kUnchanged, {}, "[remin]=2", "时间格式错误", false},
+        OkCase{"MinuteSixty", "100", "200", "8", "60", kUnchanged, {}, "[remin]=2", "时间格式错误", false},
+        OkCase{"EmptyHour", "100", "200", "", "5", kUnchanged, {}, "[remin]=2", "时间格式错误", false},
+        OkCase{"EmptyMinute", "100", "200", "8", "", kUnchanged, {}, "[remin]=2", "时间格式错误", false},
+        OkCase{"PastedSignInHour", "100", "200", "-1", "5", kUnchanged, {}, "[remin]=2", "时间格式错误", false},
+        OkCase{"PastedPointInMinute", "100", "200", "8", "5.", kUnchanged, {}, "[remin]=2", "时间格式错误", false},
         OkCase{"MarginNotANumber", "abc", "200", "8", "5", kUnchanged, {}, "[remin]=2",
-               "左边距和上边距必须是数字"},
-        OkCase{"EmptyMargin", "100", "", "8", "5", kUnchanged, {}, "[remin]=2", "左边距和上边距必须是数字"}),
+               "左边距和上边距必须是数字", false},
+        OkCase{"EmptyMargin", "100", "", "8", "5", kUnchanged, {}, "[remin]=2", "左边距和上边距必须是数字", false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Form4Test, TheStoredTimeIsShownAsStoredAfterOk)
+{
+    withSettings("00020", [&](Form4 &dialog) {
+        dialog.Text3->setText(QStringLiteral("08"));
+        dialog.Text4->setText(QStringLiteral("5"));
+        dialog.Command2->click();
+        EXPECT_EQ(dialog.Text3->text(), QStringLiteral("8"));
+        EXPECT_EQ(dialog.Text4->text(), QStringLiteral("05"));
+    });
+}
+
+struct RepetitionCase {
+    const char *name;
+    std::string stored;   // slot 2's entry before OK
+    std::string written;  // after OK with 8 and 5
+};
+
+void PrintTo(const RepetitionCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class KeptRepetition : public Form4Test, public ::testing::WithParamInterface<RepetitionCase> {};
+
+TEST_P(KeptRepetition, OkWritesAnEntryThatCanComeDue)
+{
+    const RepetitionCase &c = GetParam();
+    withSettings("00020", [&](Form4 &dialog) {
+        dialog.Text3->setText(QStringLiteral("8"));
+        dialog.Text4->setText(QStringLiteral("5"));
+        dialog.Command2->click();
+    }, scheduleWithSecond(c.stored));
+    EXPECT_EQ(folder.readBytes("remin.ini"), scheduleWithSecond(c.written));
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("便条二定时提醒已开启"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, KeptRepetition,
+    ::testing::Values(RepetitionCase{"Monthly", "00150|7:00:00", "00150|8:05:00"},
+                      RepetitionCase{"WeeklySaturday", "00007|7:00:00", "00007|8:05:00"},
+                      RepetitionCase{"YearlyLeapDay", "02290|7:00:00", "02290|8:05:00"},
+                      RepetitionCase{"EmptyEntryBecomesDaily", "", "00000|8:05:00"},
+                      RepetitionCase{"TimeOnlyBecomesDaily", "8:05:00", "00000|8:05:00"},
+                      RepetitionCase{"NoBarBecomesDaily", "000000:05:00", "00000|8:05:00"},
+                      RepetitionCase{"LettersBecomeDaily", "0a150|7:00:00", "00000|8:05:00"},
+                      RepetitionCase{"WeekdayEightBecomesDaily", "00008|7:00:00", "00000|8:05:00"},
+                      RepetitionCase{"DayThirtyTwoBecomesDaily", "00320|7:00:00", "00000|8:05:00"},
+                      RepetitionCase{"MonthThirteenBecomesDaily", "13010|7:00:00", "00000|8:05:00"},
+                      RepetitionCase{"FebruaryThirtiethBecomesDaily", "02300|7:00:00", "00000|8:05:00"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Form4Test, AnArmedReminderStaysArmedAfterARefusedTime)
+{
+    withSettings("00020", [&](Form4 &dialog) {
+        dialog.Text3->setText(QStringLiteral("24"));
+        dialog.Command2->click();
+        ASSERT_TRUE(dialog.isLoaded());
+        dialog.Command3->click();
+    });
+    ASSERT_NE(form->reminderForms().form5(), nullptr);
+    EXPECT_EQ(form->reminderForms().form5()->armedSlot(), 2);
+    EXPECT_EQ(form->reminderForms().form5()->armedEntry(), "00150|8:05:00");
+    EXPECT_EQ(record(5), "[remin]=2");
+
+    withSettings("00020", [&](Form4 &dialog) {
+        dialog.Text3->setText(QStringLiteral("24"));
+        dialog.Command2->click();
+        dialog.Text3->setText(QStringLiteral("9"));
+        dialog.Command2->click();
+        EXPECT_FALSE(dialog.isLoaded());
+    });
+    ASSERT_NE(form->reminderForms().form5(), nullptr);
+    EXPECT_EQ(form->reminderForms().form5()->armedEntry(), "00150|9:05:00");
+}
+
+TEST_F(Form4Test, AFailedScheduleWriteLeavesTheArmedReminderRinging)
+{
+    withSettings("00020", [&](Form4 &dialog) {
+        std::filesystem::remove(folder / "remin.ini");
+        std::filesystem::create_directory(folder / "remin.ini");  // cannot be replaced, not even by root
+        dialog.Text3->setText(QStringLiteral("9"));
+        dialog.Command2->click();
+    });
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("定时提醒没有保存")));
+    EXPECT_EQ(record(5), "[remin]=2");
+    ASSERT_NE(form->reminderForms().form5(), nullptr);
+    EXPECT_EQ(form->reminderForms().form5()->armedSlot(), 2);
+}
+
+TEST_F(Form4Test, AStoredMarginIsShownInTheDigitsItWasSavedAs)
+{
+    withSettings("00000", [&](Form4 &dialog) {
+        dialog.Text1->setText(QStringLiteral("1234567"));
+        dialog.Text2->setText(QStringLiteral("585.5"));
+        dialog.Command2->click();
+    });
+    reopenSettings([&](Form4 &dialog) {
+        EXPECT_EQ(dialog.Text1->text(), QStringLiteral("1234567"));
+        EXPECT_EQ(dialog.Text2->text(), QStringLiteral("585.5"));
+        dialog.Command2->click();
+        EXPECT_TRUE(boxes.shown.empty());
+    });
+    EXPECT_EQ(NotePositionFile(folder.path()).read(), (NotePosition{585.5f, 1234567}));
+}
 
 TEST_F(Form4Test, OkAppliesTheLogOnChoicesAndArmsTheReminder)
 {
@@ -175,7 +305,17 @@ TEST_F(Form4Test, OnlyDigitsAndEditingKeysReachTheTimeBoxes)
         QTest::keyClick(dialog.Text4, Qt::Key_Backspace);
         QTest::keyClick(dialog.Text4, Qt::Key_7);
         EXPECT_EQ(dialog.Text4->text(), QStringLiteral("7"));
+        dialog.Text4->setText(QStringLiteral("07"));
+        dialog.Text4->setCursorPosition(0);
+        QTest::keyClick(dialog.Text4, Qt::Key_Delete);
+        QTest::keyClick(dialog.Text4, Qt::Key_4, Qt::KeypadModifier);
+        EXPECT_EQ(dialog.Text4->text(), QStringLiteral("47"));
+        dialog.Text3->clear();
+        QTest::keyClick(dialog.Text3, Qt::Key_9, Qt::KeypadModifier);
+        QTest::keyClick(dialog.Text3, Qt::Key_0, Qt::KeypadModifier);
+        EXPECT_EQ(dialog.Text3->text(), QStringLiteral("90"));
         EXPECT_TRUE(boxes.shown.empty());
+        dialog.Text4->setText(QStringLiteral("7"));
         QTest::keyClick(dialog.Text3, Qt::Key_A);
         EXPECT_EQ(dialog.Text3->text(), QStringLiteral("0"));
         QTest::keyClick(dialog.Text4, Qt::Key_Left);
@@ -187,13 +327,23 @@ TEST_F(Form4Test, OnlyDigitsAndEditingKeysReachTheTimeBoxes)
 
 TEST_F(Form4Test, CancelSavesNothingAndRearmsOnlyAnArmedReminder)
 {
-    withSettings("00000", [&](Form4 &dialog) { dialog.Command3->click(); });
-    EXPECT_EQ(form->reminderForms().form5(), nullptr);
-    const std::string config = folder.readBytes("config.dat");
-    withSettings("00020", [&](Form4 &dialog) {
-        dialog.Text1->setText(QStringLiteral("1"));
+    withSettings("00000", [&](Form4 &dialog) {
+        dialog.Check1->setValue(1);
+        dialog.Check3->setValue(1);
+        dialog.Option1->setValue(true);
         dialog.Command3->click();
     });
+    EXPECT_EQ(form->reminderForms().form5(), nullptr);
+    EXPECT_EQ(folder.readBytes("config.dat"), test::configRecords("00000"));
+    withSettings("00020", [&](Form4 &dialog) {
+        dialog.Text1->setText(QStringLiteral("1"));
+        dialog.Check2->setValue(1);
+        dialog.Check3->setValue(0);
+        dialog.Command3->click();
+    });
+    EXPECT_EQ(folder.readBytes("config.dat"), test::configRecords("00020"));
+    EXPECT_EQ(folder.readBytes("remin.ini"), kSchedule);
+    EXPECT_TRUE(autostart.entries.empty());
     EXPECT_EQ(NotePositionFile(folder.path()).read(), (NotePosition{1000, 2000}));
     ASSERT_NE(form->reminderForms().form5(), nullptr);
     EXPECT_EQ(form->reminderForms().form5()->armedSlot(), 2);

@@ -84,6 +84,84 @@ INSTANTIATE_TEST_SUITE_P(Modes, SetupEntries,
                                            EntryCase{"YearlyLeapDay", 3, 2, 29, 23, 59, 1, "02290|23:59:00"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+struct RestoreCase {
+    const char *name;
+    std::string stored;  // slot 2's entry
+    int option;          // 1 daily, 2 monthly, 3 yearly, 4 weekly
+    const char *month, *day, *weekday, *hour, *minute;  // selected texts of the enabled lists
+    std::string written;                                // after OK without changes
+};
+
+void PrintTo(const RestoreCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class RestoredEntries : public Form5Test, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoredEntries, SelectTheirModeAndItemsAndComeBackUnchanged)
+{
+    const RestoreCase &c = GetParam();
+    folder.writeBytes("remin.ini", "\"00000|7:30:00\",\"" + c.stored + "\",\"12250|0:00:00\"\r\n");
+    Form1 &window = start("00000");
+    window.Label3->setText(QStringLiteral("2"));
+    window.reminderForms().loadForm5();
+    Form5 &dialog = *window.reminderForms().form5();
+
+    OptionButton *options[] = {dialog.Option1, dialog.Option2, dialog.Option3, dialog.Option4};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(options[i]->isChecked(), i + 1 == c.option) << "option " << i + 1;
+    const std::pair<DropDownList *, const char *> lists[] = {
+        {dialog.Combo1, c.month}, {dialog.Combo2, c.day}, {dialog.Combo5, c.weekday},
+        {dialog.Combo3, c.hour},  {dialog.Combo4, c.minute}};
+    for (const auto &[list, text] : lists) {
+        EXPECT_EQ(list->isEnabled(), *text != 0) << list->currentText().toStdString();
+        if (*text)
+            EXPECT_EQ(list->currentText(), QString::fromUtf8(text));
+    }
+    dialog.Command2->click();
+    EXPECT_EQ(folder.readBytes("remin.ini"),
+              "\"00000|7:30:00\",\"" + c.written + "\",\"12250|0:00:00\"\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RestoredEntries,
+    ::testing::Values(
+        RestoreCase{"Daily", "00000|7:05:00", 1, "", "", "", " 7", " 05", "00000|7:05:00"},
+        RestoreCase{"MonthlyLastDay", "00310|18:30:00", 2, "", " 31", "", " 18", " 30", "00310|18:30:00"},
+        RestoreCase{"YearlyFirstOctober", "10010|7:00:00", 3, " 10", " 1", "", " 7", " 00", "10010|7:00:00"},
+        RestoreCase{"YearlyLeapDay", "02290|23:59:00", 3, " 2", " 29", "", " 23", " 59", "02290|23:59:00"},
+        RestoreCase{"WeeklySunday", "00001|0:00:00", 4, "", "", "星期日", " 0", " 00", "00001|0:00:00"},
+        RestoreCase{"WeeklySaturday", "00007|8:00:00", 4, "", "", "星期六", " 8", " 00", "00007|8:00:00"},
+        RestoreCase{"WeeklyWednesday", "00004|12:45:00", 4, "", "", "星期三", " 12", " 45", "00004|12:45:00"},
+        RestoreCase{"DamagedRepetitionBecomesDaily", "00009|8:05:00", 1, "", "", "", " 8", " 05", "00000|8:05:00"},
+        RestoreCase{"EmptyEntryBecomesDaily", "", 1, "", "", "", " 0", " 00", "00000|0:00:00"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Form5Test, EachOptionEnablesItsOwnLists)
+{
+    Form5 &dialog = setUpFor(2);
+    struct Row {
+        OptionButton *option;
+        bool month, day, weekday;
+    };
+    const Row rows[] = {{dialog.Option3, true, true, false},
+                        {dialog.Option4, false, false, true},
+                        {dialog.Option2, false, true, false},
+                        {dialog.Option1, false, false, false},
+                        {dialog.Option4, false, false, true},
+                        {dialog.Option3, true, true, false}};
+    for (const Row &row : rows) {
+        row.option->click();
+        const std::string name = row.option->text().toStdString();
+        EXPECT_EQ(dialog.Combo1->isEnabled(), row.month) << name;
+        EXPECT_EQ(dialog.Combo2->isEnabled(), row.day) << name;
+        EXPECT_EQ(dialog.Combo5->isEnabled(), row.weekday) << name;
+        EXPECT_TRUE(dialog.Combo3->isEnabled()) << name;
+        EXPECT_TRUE(dialog.Combo4->isEnabled()) << name;
+    }
+}
+
 TEST_F(Form5Test, RestoresAYearlyEntryWithItsDayAndOffersEachDayOnce)
 {
     folder.writeBytes("remin.ini", "\"10310|7:00:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
@@ -143,6 +221,20 @@ TEST_F(Form5Test, AFailedScheduleWriteSaysSoAndArmsNothing)
     EXPECT_NE(form->Label2->text(), QStringLiteral("便条二定时提醒已开启"));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("定时提醒没有保存")));
+}
+
+TEST_F(Form5Test, AFailedScheduleWriteLeavesAnArmedReminderArmed)
+{
+    Form5 &dialog = setUpFor(2, "00030");
+    std::filesystem::remove(folder / "remin.ini");
+    std::filesystem::create_directory(folder / "remin.ini");
+    dialog.Command2->click();
+    EXPECT_EQ(record(5), "[remin]=3");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    Form5 *armed = form->reminderForms().form5();
+    ASSERT_NE(armed, nullptr);
+    EXPECT_EQ(armed->armedSlot(), 3);
+    EXPECT_TRUE(armed->Timer1->isEnabled());
 }
 
 TEST_F(Form5Test, TheDueSecondRingsOnceStartsTheNoteWindowAndClearsOnTheNextTick)

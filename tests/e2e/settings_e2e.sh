@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# End-to-end: the settings dialog of the real manager, worked from the keyboard as an
+# unprivileged user on virtual X servers, at scale 1 and 2.
+#  1. An hour typed "08" for a note whose remin.ini entry is empty is stored as a daily
+#     entry the due test can match (8:05:00), and the dialog closes.
+#  2. Hour 24 is refused with "时间格式错误"; the dialog stays open and nothing is stored.
+#  3. From a read-only program folder the time cannot be stored: the user is told.
+# Usage: settings_e2e.sh PROGRAM_FOLDER
+source "$(dirname "$0")/e2e_lib.sh"
+built=$1
+unset DBUS_SESSION_BUS_ADDRESS
+
+schedule() { printf '"00000|9:00:00","%s","00000|9:00:00"\r\n' "$1"; }
+
+# new_fixture NAME: record 5 arms note two, whose remin.ini entry is empty.
+new_fixture() {
+  local folder
+  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav")
+  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=1[remin]=2[dskvr]=0' > "$folder/config.dat"
+  schedule "" > "$folder/remin.ini"
+  give_to_user "$folder"
+  echo "$folder"
+}
+
+main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
+main_window_shown() { [ -n "$(main_window)" ]; }
+settings_shown() { xdotool search --onlyvisible --name '^设置$' >/dev/null 2>&1; }
+settings_gone() { ! settings_shown; }
+message_gone() { ! xdotool search --onlyvisible --name '^quillary2$' >/dev/null 2>&1; }
+schedule_is() { [ "$(cat "$1/remin.ini")" = "$(schedule "$2")" ]; }
+
+# focus_on ID: keys go to the window (no window manager runs to give the focus).
+focus_on() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) windowfocus --sync "$1"
+}
+
+# open_settings: the options menu's first item; prints the dialog's window id.
+open_settings() {
+  focus_on "$(main_window)"
+  xdotool key alt+s sleep 0.3 key Return
+  find_window name '^设置$' || fail "the settings dialog did not open"
+}
+
+# type_time HOUR MINUTE: from the first check box the Tab key reaches the hour box
+# past two check boxes, the reminder box, the margins, "默认值" and the note options.
+type_time() {
+  xdotool key --delay 60 Tab Tab Tab Tab Tab Tab Tab
+  xdotool type --delay 60 "$1"
+  xdotool key Tab
+  xdotool type --delay 60 "$2"
+}
+
+# press_ok: past "高级设置..." to "确定", pressed with the space bar.
+press_ok() { xdotool key --delay 60 Tab Tab space; }
+
+run_at_scale() {
+  local scale=$1 folder dialog message
+  start_x_server
+  folder=$(new_fixture "scale $scale")
+  start_program manager QT_SCALE_FACTOR="$scale" "$folder/quillary2"
+  wait_until 15 main_window_shown || fail "scale $scale: the main window did not show"
+
+  # 2. Hour 24: refused, the dialog stays for the correction.
+  dialog=$(open_settings)
+  focus_on "$dialog"
+  type_time 24 5
+  press_ok
+  message=$(find_window name '^quillary2$') || fail "scale $scale: hour 24 gave no message"
+  focus_on "$message"
+  xdotool key Return
+  wait_until 5 message_gone || fail "scale $scale: the message did not close"
+  settings_shown || fail "scale $scale: the dialog closed on a refused time"
+  schedule_is "$folder" "" || fail "scale $scale: a refused time was stored: $(cat "$folder/remin.ini")"
+
+  # 1. The corrected hour, typed with a leading zero.
+  # Forward from "确定" past "取消" round to the first check box (Shift would be refused
+  # in a time box).
+  focus_on "$dialog"
+  xdotool key --delay 60 Tab Tab
+  type_time 08 5
+  press_ok
+  wait_until 5 settings_gone || fail "scale $scale: the dialog stayed open after a valid time"
+  schedule_is "$folder" "00000|8:05:00" || fail "scale $scale: remin.ini holds $(cat "$folder/remin.ini")"
+  kill -TERM "$manager"
+  process_ends "$manager" 10 || kill -KILL "$manager"
+  stop_x_server
+}
+
+run_at_scale 1
+run_at_scale 2
+
+# 3. A read-only program folder: the time is not stored, and the user is told so.
+start_x_server
+folder=$(new_fixture "read-only")
+make_read_only "$folder"
+start_program manager QT_SCALE_FACTOR=2 "$folder/quillary2"
+wait_until 15 main_window_shown || fail "read-only: the main window did not show"
+dialog=$(open_settings)
+focus_on "$dialog"
+type_time 9 30
+press_ok
+find_window name '^注意$' >/dev/null || fail "read-only: a time that could not be stored said nothing"
+schedule_is "$folder" "" || fail "read-only: remin.ini changed"
+kill -KILL "$manager"
+stop_x_server
+echo "settings end-to-end: all passed"
