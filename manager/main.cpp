@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "framework/detachedprocessstarter.h"
 #include "framework/programinfo.h"
+#include "framework/standardtexts.h"
 #include "os/autostart.h"
 #include "os/singleinstance.h"
 #include "os/soundplayer.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillary2"));
     kivora::ProgramInfo::setTitle(QStringLiteral("quillary2"));
+    kivora::useChineseStandardTexts(app);
     // The program ends when its last form is unloaded, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     return kivora::Main(app);

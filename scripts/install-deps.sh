@@ -9,6 +9,7 @@ kivora_packages=(
   libgtest-dev libbenchmark-dev
   libxcb1-dev xvfb xauth xdotool openbox x11-utils x11-xserver-utils
   fonts-wqy-microhei fp-utils-3.2.2 trayer
+  qt6-translations-l10n xdg-utils libchm-bin
 )
 
 kivora_install_missing() {
