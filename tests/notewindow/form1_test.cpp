@@ -462,11 +462,31 @@ TEST_F(NoteWindowTest, LinksShowTheirWholeUnderline)
 
 TEST_F(NoteWindowTest, HelpOpensTheHelpFileAsOneArgument)
 {
+    folder.writeBytes("kvhelp.chm", "ITSF");
     Form1 *note = start();
     QTest::mouseClick(note->Label7, Qt::LeftButton);
     ASSERT_EQ(starter.calls.size(), 1u);
     EXPECT_EQ(starter.calls[0].arguments, QStringList{fromFilesystemPath(folder / "kvhelp.chm")});
     EXPECT_TRUE(starter.calls[0].arguments[0].contains(QLatin1Char(' ')));  // the folder has a blank
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(NoteWindowTest, HelpSaysWhenTheFileOrItsViewerIsMissing)
+{
+    Form1 *note = start();
+    QTest::mouseClick(note->Label7, Qt::LeftButton);
+    EXPECT_TRUE(starter.calls.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("找不到帮助文件kvhelp.chm"))) << messages[0].text.toStdString();
+
+    folder.writeBytes("kvhelp.chm", "ITSF");
+    starter.fails = true;
+    QTest::mouseClick(note->Label7, Qt::LeftButton);
+    EXPECT_EQ(starter.calls.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[1].text.startsWith(QStringLiteral("无法打开帮助文件kvhelp.chm：没有找到可以显示它的程序")))
+        << messages[1].text.toStdString();
+    EXPECT_EQ(messages[1].title, QStringLiteral("注意"));
 }
 
 TEST_F(NoteWindowTest, CloseEndsTheProgram)
