@@ -121,7 +121,7 @@ void Form::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && owner())
-        restoreLater();
+            restoreLater();
 }
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
@@ -136,11 +136,11 @@ void Form::restoreLater()
 {
     // Queued: a window state changed back inside its own change notice does not hold.
     QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;  // closed meanwhile: the owner is free again
         QWidget *ownerWindow = owner();
         if (ownerWindow && ownerWindow->isVisible() && ownerWindow->isMinimized())
             ownerWindow->setWindowState(ownerWindow->windowState() & ~Qt::WindowMinimized);
-        if (!isVisible())
-            return;
         if (isMinimized())
             setWindowState(windowState() & ~Qt::WindowMinimized);
         raise();
