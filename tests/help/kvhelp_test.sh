@@ -2,7 +2,7 @@
 # The compiled help as a viewer reads it: contents, index and pages in the code page the
 # help declares (936, written as GB18030), every page listed in the contents and the
 # index under its name, and every page reachable by links from the first page.
-# Usage: kvhelp_test.sh PROGRAM_FOLDER
+# Usage: kvhelp_test.sh PROGRAM_FOLDER (needs extract_chmLib and enum_chmLib of libchm-bin)
 set -euo pipefail
 chm="$1/kvhelp.chm"
 work=$(mktemp -d)
@@ -34,6 +34,10 @@ pages=(
 
 contents=$(readable "$work/chm/toc.hhc") || fail "the contents are not in code page 936"
 index=$(readable "$work/chm/kvhelp.hhk") || fail "the index is missing or not in code page 936"
+# The compiler's binary index holds the keywords in another encoding than the help's
+# code page, and viewers prefer it to the index file: it shows them as "????".
+enum_chmLib "$chm" | grep -q 'WWKeywordLinks' && fail "the index is also stored in binary form"
+
 for row in "${pages[@]}"; do
   page=${row%%|*} name=${row#*|}
   entry="<param name=\"Name\" value=\"$name\"><param name=\"Local\" value=\"$page\">"
