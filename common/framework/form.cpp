@@ -121,7 +121,7 @@ void Form::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && owner())
-            restoreLater();
+        restoreLater();
 }
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
