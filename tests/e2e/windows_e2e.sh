@@ -16,6 +16,19 @@ screen_height=1024
 
 main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
 main_window_shown() { [ -n "$(main_window)" ]; }
+program_windows() { xdotool search --onlyvisible --class quillary2 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(program_windows)" -gt "$1" ]; }
+
+# choose_menu_item ALT_KEY KEY: opens a menu of the main window with Alt and its letter,
+# waits for the menu to show, and picks the item by its letter.
+choose_menu_item() {
+  local before
+  before=$(program_windows)
+  xdotool windowactivate --sync "$main" key "alt+$1"
+  wait_until 10 more_windows_than "$before" || fail "the menu of Alt+$1 did not open"
+  xdotool key "$2"
+}
+
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
 
 # frame WINDOW: the window's frame on the screen as "LEFT TOP RIGHT BOTTOM" in device
@@ -61,6 +74,11 @@ above_in_stacking() {
   [ "$upper_at" -gt "$lower_at" ] && [ "$lower_at" -ge 0 ]
 }
 
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+
+# ready_for_click WINDOW: mapped again after a restore and stacked above the main window.
+ready_for_click() { viewable "$1" && viewable "$main" && above_in_stacking "$1" "$main"; }
+
 both_normal() { [ "$(wm_state "$1")" = Normal ] && [ "$(wm_state "$main")" = Normal ]; }
 
 # went_iconic SPYFILE: the watched window was iconified since the watch began. The state
@@ -98,26 +116,28 @@ main=$(main_window)
 expect_on_screen "$main" "the main window"
 
 # ---- 2. The settings dialog -----------------------------------------------------------
-xdotool windowactivate --sync "$main" key alt+s sleep 0.3 key o
+choose_menu_item s o
 dialog=$(find_window name '^设置$') || fail "the settings dialog did not open"
 expect_on_screen "$dialog" "the settings dialog"
 expect_owned "$dialog" "the settings dialog"
 expect_not_minimised_away "$dialog" "the settings dialog"
 # 取消 (in twips 2220,3900, 915x315: its middle in device pixels at scale 2).
+wait_until 10 ready_for_click "$dialog" || fail "the settings dialog did not come back above the main window"
 xdotool mousemove --window "$dialog" 357 541 click 1
 window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 wait_until 10 window_gone '^设置$' || fail "取消 did not close the settings dialog"
 
 # ---- 3. The About box -----------------------------------------------------------------
-xdotool windowactivate --sync "$main" key alt+h sleep 0.3 key a
+choose_menu_item h a
 about=$(find_window name '^关于Kivora$') || fail "the About box did not open"
 expect_on_screen "$about" "the About box"
 expect_owned "$about" "the About box"
-# Activating the disabled main window (a click on it) leaves the box above it.
+# Activating the disabled main window (as a click on it does) leaves the box above it.
 xdotool windowactivate --sync "$main"
 above_in_stacking "$about" "$main" || fail "the About box fell behind the main window"
 expect_not_minimised_away "$about" "the About box"
 # 确定 (in twips 2100,1320, 1095x315) closes the box and frees the main window.
+wait_until 10 ready_for_click "$about" || fail "the About box did not come back above the main window"
 xdotool mousemove --window "$about" 353 197 click 1
 wait_until 10 window_gone '^关于Kivora$' || fail "确定 did not close the About box"
 kill -TERM "$manager"
