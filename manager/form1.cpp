@@ -5,6 +5,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "framework/chinesefont.h"
+#include "framework/companiondocument.h"
 #include "framework/formtimer.h"
 #include "framework/label.h"
 #include "framework/msgbox.h"
@@ -15,7 +16,6 @@
 #include "framework/twips.h"
 #include "notefile.h"
 #include "os/cdtray.h"
-#include "os/helpviewer.h"
 #include "settingsrecordfile.h"
 #include "systemclock.h"
 #include "weekdaytext.h"
@@ -433,14 +433,14 @@ void Form1::onHelpClick()
 {
     const auto &services = m_services.reminders;
     if (services.processStarter)
-        services.processStarter->start(helpViewerCall(fromFilesystemPath(services.programFolder / "kvhelp.chm")));
+        CompanionDocument::help(services.programFolder).open(this, *services.processStarter);
 }
 
 void Form1::onReadMeClick()
 {
     const auto &services = m_services.reminders;
     if (services.processStarter)
-        services.processStarter->start(textViewerCall(fromFilesystemPath(services.programFolder / "readme.txt")));
+        CompanionDocument::readMe(services.programFolder).open(this, *services.processStarter);
 }
 
 void Form1::onAboutClick()

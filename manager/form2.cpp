@@ -9,9 +9,11 @@
 namespace kivora {
 
 Form2::Form2(QWidget *mainWindow)
-    // A dialog of its own (not owned by the disabled main window) without a close box.
+    // Not a child of the main window, which is disabled while the box shows (a child
+    // would be disabled with it), but its dialog all the same; no close box.
     : Form(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow)
 {
+    setOwner(mainWindow);
     // Only "确定" closes the box: the window system's close (Alt+F4) is refused.
     refuseWindowSystemClose();
     setWindowTitle(QStringLiteral("关于Kivora"));

@@ -2,6 +2,7 @@
 #include "framework/detachedprocessstarter.h"
 #include "framework/programinfo.h"
 #include "framework/sessionplatform.h"
+#include "framework/standardtexts.h"
 #include "os/autostart.h"
 #include "os/singleinstance.h"
 #include "os/soundplayer.h"
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillary2"));
     kivora::ProgramInfo::setTitle(QStringLiteral("quillary2"));
+    kivora::useChineseStandardTexts(app);
     // The program ends when its last form is unloaded, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     return kivora::Main(app);

@@ -8,6 +8,7 @@
 #include "fontsize.h"
 #include "framework/chinesefont.h"
 #include "framework/colourvalue.h"
+#include "framework/companiondocument.h"
 #include "framework/formtimer.h"
 #include "framework/label.h"
 #include "framework/msgbox.h"
@@ -17,7 +18,6 @@
 #include "notechoice.h"
 #include "notefile.h"
 #include "notepositionfile.h"
-#include "os/helpviewer.h"
 #include "os/singleinstance.h"
 #include "os/windowkind.h"
 #include "os/windowopacity.h"
@@ -331,9 +331,8 @@ void Form1::onLabel1Click()
 
 void Form1::onLabel7Click()
 {
-    const auto helpFile = fromFilesystemPath(m_services.programFolder / "kvhelp.chm");
     if (m_services.processStarter)
-        m_services.processStarter->start(helpViewerCall(helpFile));
+        CompanionDocument::help(m_services.programFolder).open(this, *m_services.processStarter);
 }
 
 // ---- Editing -------------------------------------------------------------------------

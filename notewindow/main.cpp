@@ -3,6 +3,7 @@
 #include "framework/detachedprocessstarter.h"
 #include "framework/programinfo.h"
 #include "framework/sessionplatform.h"
+#include "framework/standardtexts.h"
 #include "os/singleinstance.h"
 #include "systemclock.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kv2"));
     kivora::ProgramInfo::setTitle(QStringLiteral("kv2"));
+    kivora::useChineseStandardTexts(app);
     // The program ends when its form is unloaded, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -12,6 +12,7 @@ kivora_packages=(
   desktop-file-utils appstream libglib2.0-bin
   weston xwayland qt6-wayland netpbm stress-ng
   clang libclang-rt-dev
+  qt6-translations-l10n xdg-utils libchm-bin
 )
 
 kivora_install_missing() {

@@ -2,10 +2,15 @@
 
 #include "formregistry.h"
 #include "formtimer.h"
+#include "os/taskbar.h"
+#include "screenplacement.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 
 namespace kivora {
 
@@ -85,9 +90,69 @@ void Form::closeEvent(QCloseEvent *event)
         event->accept();
 }
 
+QWidget *Form::owner() const
+{
+    if (m_owner)
+        return m_owner->window();
+    return isWindow() && parentWidget() ? parentWidget()->window() : nullptr;
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || !isWindow())
+        return;
+    ScreenPlacement::keepOnScreen(this);
+    if (QWidget *ownerWindow = owner())
+        belongToOwner(ownerWindow);
+}
+
+void Form::belongToOwner(QWidget *ownerWindow)
+{
+    // Runs before the window is mapped, so the window manager sees it as the owner's
+    // dialog from the start: stacked above it and without a task-bar entry of its own.
+    if (windowHandle() && ownerWindow->winId() && ownerWindow->windowHandle() != windowHandle()->transientParent())
+        windowHandle()->setTransientParent(ownerWindow->windowHandle());
+    keepOutOfTaskbar(this);
+    ownerWindow->installEventFilter(this);
+}
+
+void Form::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && owner())
+        restoreLater();
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    // Minimising the owner would take its dialog along, out of the user's reach.
+    if (event->type() == QEvent::WindowStateChange && watched == owner() && isVisible() && owner()->isMinimized())
+        restoreLater();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form::restoreLater()
+{
+    // Queued: a window state changed back inside its own change notice does not hold.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;  // closed meanwhile: the owner is free again
+        QWidget *ownerWindow = owner();
+        if (ownerWindow && ownerWindow->isVisible() && ownerWindow->isMinimized())
+            ownerWindow->setWindowState(ownerWindow->windowState() & ~Qt::WindowMinimized);
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        raise();
+        activateWindow();
+    });
+}
+
 void Form::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    if (QWidget *ownerWindow = owner(); ownerWindow && !event->spontaneous())
+        ownerWindow->removeEventFilter(this);
     if (m_modalLoop && !event->spontaneous())
         m_modalLoop->quit();
 }

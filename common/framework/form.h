@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QEventLoop;
@@ -24,6 +25,12 @@ public:
     void showModal();
     // Returns false when QueryUnload cancelled.
     bool unload();
+    // The window a dialog belongs to: its parent's window, or the one given to a dialog
+    // that stands apart from it (the About box, which must not be disabled with its
+    // owner). An owned form stays above its owner, out of the task bar, and is never
+    // minimised, nor is its owner while the form shows.
+    void setOwner(QWidget *owner) { m_owner = owner; }
+    QWidget *owner() const;
 
 Q_SIGNALS:
     void unloaded();
@@ -37,9 +44,16 @@ protected:
     FormTimer *addTimer(int intervalMs, bool enabled);
 
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void belongToOwner(QWidget *owner);
+    void restoreLater();
+
+    QPointer<QWidget> m_owner;
     bool m_loaded = false;
     bool m_refuseClose = false;
     QEventLoop *m_modalLoop = nullptr;

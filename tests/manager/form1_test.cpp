@@ -176,6 +176,8 @@ TEST_F(Form1Test, ClockShowsTheTimeAndTheDateUnderThePointer)
 
 TEST_F(Form1Test, CommandsStartTheirProgramsWithPathsAsSingleArguments)
 {
+    folder.writeBytes("kvhelp.chm", "ITSF");
+    folder.writeBytes("readme.txt", "Kivora");
     Form1 &window = start("00000");
     clickNode(6);
     window.munpaper->trigger();
@@ -191,6 +193,45 @@ TEST_F(Form1Test, CommandsStartTheirProgramsWithPathsAsSingleArguments)
     window.munsysopenCD->trigger();
     window.munsyscloseCD->trigger();
     EXPECT_EQ(cdTray.calls, (std::vector<std::string>{"open", "close"}));
+}
+
+TEST_F(Form1Test, HelpAndReadMeSayWhyTheyCannotBeOpened)
+{
+    struct Case {
+        const char *name;
+        QAction *Form1::*command;
+        const char *file;
+        bool fileThere;
+        bool viewerStarts;
+        const char *message;  // empty: none
+    };
+    const Case cases[] = {
+        {"help opens", &Form1::munhelp, "kvhelp.chm", true, true, ""},
+        {"help file missing", &Form1::munhelp, "kvhelp.chm", false, true, "找不到帮助文件kvhelp.chm"},
+        {"no help viewer", &Form1::munhelp, "kvhelp.chm", true, false, "无法打开帮助文件kvhelp.chm：没有找到可以显示它的程序"},
+        {"read-me opens", &Form1::munrm, "readme.txt", true, true, ""},
+        {"read-me missing", &Form1::munrm, "readme.txt", false, true, "找不到自述文档readme.txt"},
+        {"no text viewer", &Form1::munrm, "readme.txt", true, false, "无法打开自述文档readme.txt：没有找到可以显示它的程序"},
+    };
+    Form1 &window = start("00000");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder / c.file);
+        if (c.fileThere)
+            folder.writeBytes(c.file, "x");
+        starter.fails = !c.viewerStarts;
+        starter.calls.clear();
+        boxes.shown.clear();
+        (window.*c.command)->trigger();
+        EXPECT_EQ(starter.calls.size(), c.fileThere ? 1u : 0u);
+        if (*c.message == '\0') {
+            EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.message))) << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(boxes.shown[0].title, QStringLiteral("注意"));
+    }
 }
 
 TEST_F(Form1Test, OpeningAMenuDescribesItInTheStatusLine)

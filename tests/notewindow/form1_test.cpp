@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST_F(NoteWindowTest, PlacesOffTheFifteenTwipGridRoundToTheNearestPixel)
     const std::pair<const char *, QPoint> cases[] = {
         {" 607  1507 \r\n", {100, 40}},   // 40.47 and 100.47 pixels
         {" 608  1508 \r\n", {101, 41}},   // 40.53 and 100.53 pixels
-        {"-8 -7\r\n", {0, -1}},            // -0.53 and -0.47 pixels
+        {"-8 -7\r\n", {0, 0}},             // -0.53 and -0.47 pixels: kept on the screen
     };
     for (const auto &[stored, place] : cases) {
         folder.writeBytes("pset.dat", stored);
@@ -305,11 +306,16 @@ TEST_F(NoteWindowTest, PinDragMovesTheWindowAndStoresItsPlaceAfterwards)
 
 TEST_F(NoteWindowTest, OtherButtonsRewriteAndDoubleClickResetsThePlace)
 {
-    folder.writeBytes("pset.dat", "-30 99990\r\n");  // off the screen, kept as it is
+    // A place off the screen shows on its edge, and stays stored as it is until the pin
+    // stores where the window stands.
+    folder.writeBytes("pset.dat", "-30 99990\r\n");
     Form1 *note = start();
-    EXPECT_EQ(note->pos(), QPoint(6666, -2));
+    const QRect screen = note->screen()->availableGeometry();
+    EXPECT_EQ(note->pos(), QPoint(screen.right() + 1 - note->width(), screen.top()));
+    EXPECT_EQ(folder.readBytes("pset.dat"), "-30 99990\r\n");
     pressPin(Qt::RightButton, QPoint(0, 0));
-    EXPECT_EQ(folder.readBytes("pset.dat"), "-30  99990 \r\n");  // whole pixels, so whole twips
+    const int leftTwips = note->pos().x() * 15;  // whole pixels, so whole twips
+    EXPECT_EQ(folder.readBytes("pset.dat"), " 0  " + std::to_string(leftTwips) + " \r\n");
 
     QTest::mouseDClick(note->Image1, Qt::LeftButton);
     EXPECT_EQ(note->pos(), QPoint(525, 39));
@@ -462,11 +468,31 @@ TEST_F(NoteWindowTest, LinksShowTheirWholeUnderline)
 
 TEST_F(NoteWindowTest, HelpOpensTheHelpFileAsOneArgument)
 {
+    folder.writeBytes("kvhelp.chm", "ITSF");
     Form1 *note = start();
     QTest::mouseClick(note->Label7, Qt::LeftButton);
     ASSERT_EQ(starter.calls.size(), 1u);
     EXPECT_EQ(starter.calls[0].arguments, QStringList{fromFilesystemPath(folder / "kvhelp.chm")});
     EXPECT_TRUE(starter.calls[0].arguments[0].contains(QLatin1Char(' ')));  // the folder has a blank
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(NoteWindowTest, HelpSaysWhenTheFileOrItsViewerIsMissing)
+{
+    Form1 *note = start();
+    QTest::mouseClick(note->Label7, Qt::LeftButton);
+    EXPECT_TRUE(starter.calls.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("找不到帮助文件kvhelp.chm"))) << messages[0].text.toStdString();
+
+    folder.writeBytes("kvhelp.chm", "ITSF");
+    starter.fails = true;
+    QTest::mouseClick(note->Label7, Qt::LeftButton);
+    EXPECT_EQ(starter.calls.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[1].text.startsWith(QStringLiteral("无法打开帮助文件kvhelp.chm：没有找到可以显示它的程序")))
+        << messages[1].text.toStdString();
+    EXPECT_EQ(messages[1].title, QStringLiteral("注意"));
 }
 
 TEST_F(NoteWindowTest, CloseEndsTheProgram)
@@ -492,6 +518,7 @@ TEST_F(NoteWindowTest, OnlyALeftPressAndReleaseOverALinkClicksIt)
     writeNote(1, kPlainNote);
     writeNote(2, kBlueNote);
     folder.writeBytes("config.dat", configWith('1', '0', '0'));
+    folder.writeBytes("kvhelp.chm", "ITSF");
     Form1 *note = start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(note));
     // Through the window, as the window system delivers them: a double-click arrives as

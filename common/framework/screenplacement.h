@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+
+class QWidget;
+
+namespace kivora {
+
+// Keeps a window reachable: its frame (title bar included) lies wholly on the screen
+// that holds it, so every control can be clicked. Stored places are not rewritten; only
+// where the window shows differs.
+class ScreenPlacement {
+public:
+    // Where a frame of this place and size goes on a screen's usable area: moved the
+    // least that brings it wholly inside; one larger than the area keeps its top-left
+    // corner (title bar and first controls) inside.
+    static QPoint keptOnScreen(const QRect &frame, const QRect &area);
+    // Moves a top-level window about to show so that its frame is wholly on its screen.
+    static void keepOnScreen(QWidget *window);
+
+private:
+    static QMargins expectedFrameMargins(const QWidget *window);
+};
+
+}  // namespace kivora
