@@ -43,7 +43,12 @@ NoteSaveResult NoteFile::save(NoteSlot slot, NoteRecord &record) const
     }
     NoteRecord stamped = record;
     stamped.savedAt = savedAtStamp(m_clock.now());
-    result.note = replaceFileContents(pathOf(slot), utf8ToGb18030(formatNoteRecord(stamped)));
+    const auto bytes = utf8ToGb18030(formatNoteRecord(stamped));
+    if (!bytes) {
+        result.note = WriteResult::failure(WriteStep::Encode, pathOf(slot), WriteProblem::UnstorableCharacter, {});
+        return result;
+    }
+    result.note = replaceFileContents(pathOf(slot), *bytes);
     if (!result.note)
         return result;
     record = stamped;

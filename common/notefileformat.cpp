@@ -126,6 +126,13 @@ std::int32_t colourValue(const std::string &field)
     return static_cast<std::int32_t>(rounded);
 }
 
+// A number beyond the float's range would not survive the conversion; it reads as 0.
+float floatValue(const std::string &field)
+{
+    const double value = numberValue(field);
+    return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : 0.0f;
+}
+
 bool booleanValue(const std::string &field)
 {
     if (field == "#TRUE#")
@@ -142,7 +149,7 @@ void assignField(NoteRecord &note, int index, const std::string &field)
     case 1: note.noteText = field; break;
     case 2: note.backColor = colourValue(field); break;
     case 3: note.fontName = field; break;
-    case 4: note.fontSize = static_cast<float>(numberValue(field)); break;
+    case 4: note.fontSize = floatValue(field); break;
     case 5: note.fontBold = booleanValue(field); break;
     case 6: note.fontItalic = booleanValue(field); break;
     }

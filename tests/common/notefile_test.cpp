@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"spacesBeforeFields", "  \"s\", \t\"t\", 7 ,\"f\",  8 ,#TRUE#, #TRUE#\r\n",
                     {"s", "t", 7, "f", 8.0f, true, true}, true},
         DamagedCase{"numbersAsBooleans", "\"s\",\"t\",0,\"\",9,-1,0\r\n", {"s", "t", 0, "", 9.0f, true, false}, true},
+        DamagedCase{"sizeBeyondTheFloatRange", "\"s\",\"t\",0,\"\",1e39,#TRUE#,#TRUE#\r\n",
+                    {"s", "t", 0, "", 0.0f, true, true}, true},
         DamagedCase{"badBytes", "\"\xFF\xFF\",\"\x81\",x,\"\",y,z,#TRUE#",
                     {"\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD", 0, "", 0.0f, false, true}, true}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -194,10 +196,78 @@ TEST(NoteFile, ASavedNoteThatCannotBecomeTheCurrentNoteSaysSoApart)
     EXPECT_EQ(NoteFile(folder.path(), clock).load(2).record.noteText, "new words");
 }
 
-TEST(Gb18030, TheEuroSignIsCodePage936sSingleByte)
+// Characters whose stored bytes the C library's own tables get wrong or refuse: each is
+// saved as these bytes (code page 936's where it has the character) and reads back as
+// itself, also between other text.
+struct StoredCharacterCase {
+    std::string utf8;
+    std::string bytes;
+};
+
+void PrintTo(const StoredCharacterCase &c, std::ostream *os)
 {
-    EXPECT_EQ(utf8ToGb18030("a€b"), "a\x80" "b");
-    EXPECT_EQ(gb18030ToUtf8("a\x80" "b"), "a€b");
+    for (unsigned char byte : c.bytes)
+        *os << std::hex << static_cast<int>(byte);
+}
+
+class StoredCharacter : public ::testing::TestWithParam<StoredCharacterCase> {};
+
+TEST_P(StoredCharacter, IsSavedAsItsOwnBytesAndReadsBack)
+{
+    const std::string text = "a" + GetParam().utf8 + "便" + GetParam().utf8;
+    EXPECT_EQ(utf8ToGb18030(text), "a" + GetParam().bytes + "\xB1\xE3" + GetParam().bytes);
+    EXPECT_EQ(gb18030ToUtf8("a" + GetParam().bytes + "\xB1\xE3" + GetParam().bytes), text);
+
+    TempFolder folder;
+    SettableClock clock(kSunday);
+    NoteFile notes(folder.path(), clock);
+    NoteRecord record{"", text, 0, "", 9.0f, false, false};
+    ASSERT_TRUE(notes.save(1, record).saved());
+    EXPECT_NE(folder.readBytes("note.dat").find("a" + GetParam().bytes + "\xB1\xE3"), std::string::npos);
+    EXPECT_EQ(notes.load(1).record.noteText, text);
+}
+
+std::vector<StoredCharacterCase> storedCharacterCases()
+{
+    std::vector<StoredCharacterCase> cases{{"€", "\x80"}};
+    // The private-use characters keep the two-byte codes code page 936 gives them ...
+    const std::pair<int, int> privateUse[] = {
+        {0xE78D, 0xA6D9}, {0xE78E, 0xA6DA}, {0xE78F, 0xA6DB}, {0xE790, 0xA6DC}, {0xE791, 0xA6DD},
+        {0xE792, 0xA6DE}, {0xE793, 0xA6DF}, {0xE794, 0xA6EC}, {0xE795, 0xA6ED}, {0xE796, 0xA6F3},
+        {0xE816, 0xFE51}, {0xE817, 0xFE52}, {0xE818, 0xFE53}, {0xE81E, 0xFE59}, {0xE826, 0xFE61},
+        {0xE82B, 0xFE66}, {0xE82C, 0xFE67}, {0xE831, 0xFE6C}, {0xE832, 0xFE6D}, {0xE83B, 0xFE76},
+        {0xE843, 0xFE7E}, {0xE854, 0xFE90}, {0xE855, 0xFE91}, {0xE864, 0xFEA0}};
+    for (const auto &[codePoint, code] : privateUse) {
+        const std::string utf8{static_cast<char>(0xE0 | codePoint >> 12), static_cast<char>(0x80 | (codePoint >> 6 & 0x3F)),
+                               static_cast<char>(0x80 | (codePoint & 0x3F))};
+        cases.push_back({utf8, {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}});
+    }
+    // ... and the characters that newer tables put on those codes keep their four-byte forms.
+    cases.insert(cases.end(), {{"︐", "\x84\x31\x82\x36"}, {"︙", "\x84\x31\x83\x35"},
+                               {"\u9FB4", "\x82\x35\x90\x37"}, {"\u9FBB", "\x82\x35\x91\x34"},
+                               {"\U00020087", "\x95\x32\x90\x31"}, {"\U000241FE", "\x96\x35\xB6\x30"}});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredCharacter, ::testing::ValuesIn(storedCharacterCases()));
+
+TEST(NoteFile, TextThatCannotBeStoredIsAFailedSaveThatKeepsTheOldFile)
+{
+    TempFolder folder;
+    SettableClock clock(kSunday);
+    NoteFile notes(folder.path(), clock);
+    NoteRecord old{"", "old words", 0, "", 9.0f, false, false};
+    ASSERT_TRUE(notes.save(1, old).saved());
+    const std::string before = folder.readBytes("note.dat");
+    for (const std::string text : {"cut \xE4\xBE", "stray \xBF byte", "surrogate \xED\xA0\x80"}) {
+        NoteRecord record{"", text, 0, "", 9.0f, false, false};
+        const NoteSaveResult result = notes.save(1, record);
+        EXPECT_FALSE(result.saved()) << text;
+        EXPECT_EQ(result.note.step, WriteStep::Encode);
+        EXPECT_EQ(describeWriteFailure(result.note).find("无法把文字写入文件"), 0u);
+        EXPECT_EQ(folder.readBytes("note.dat"), before);
+    }
+    EXPECT_EQ(utf8ToGb18030("cut \xE4\xBE"), std::nullopt);
 }
 
 #ifndef _WIN32
