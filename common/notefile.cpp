@@ -24,7 +24,8 @@ LoadedNote NoteFile::load(NoteSlot slot) const
     LoadedNote loaded;
     if (!isNoteSlot(slot))
         return loaded;
-    const auto bytes = readFileBytes(pathOf(slot));
+    const auto isWhole = [](std::string_view bytes) { return parseNoteRecord(gb18030ToUtf8(bytes)).whole; };
+    const auto bytes = readSettledFileBytes(pathOf(slot), isWhole);
     if (!bytes)
         return loaded;
     const ParsedNote parsed = parseNoteRecord(gb18030ToUtf8(*bytes));

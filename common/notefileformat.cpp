@@ -77,6 +77,9 @@ public:
         return value;
     }
 
+    // Whether the last field read ended the text with the record's CR LF.
+    bool endedTheText() const { return m_pos == m_text.size() && m_text.size() >= 2 && m_text.substr(m_pos - 2) == "\r\n"; }
+
 private:
     std::string quotedValue()
     {
@@ -177,6 +180,7 @@ ParsedNote parseNoteRecord(std::string_view text)
         assignField(parsed.record, fieldsRead++, *field);
     }
     parsed.complete = fieldsRead == 7;
+    parsed.whole = parsed.complete && reader.endedTheText();
     return parsed;
 }
 

@@ -3,13 +3,22 @@
 #include "notefileformat.h"
 #include "settableclock.h"
 #include "tempfolder.h"
+#ifndef _WIN32
+#include "unprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #ifndef _WIN32
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #endif
 
@@ -301,6 +310,127 @@ TEST(NoteFile, KillingTheSaverNeverLeavesAPartialNote)
         ASSERT_TRUE(loaded.complete) << "round " << round;
         ASSERT_TRUE(loaded.record.noteText == first || loaded.record.noteText == second) << "round " << round;
     }
+}
+
+// A save in place holds the note file locked while its bytes change; a reader that comes
+// meanwhile waits for the whole new note instead of taking what it finds.
+TEST(NoteFile, AReaderWaitsForASaveInPlaceToEnd)
+{
+    TempFolder folder;
+    SettableClock clock(kSunday);
+    NoteFile notes(folder.path(), clock);
+    NoteRecord old{"", "old words", 0, "", 9.0f, false, false};
+    ASSERT_TRUE(notes.save(1, old).saved());
+    const std::string newNote = utf8ToGb18030(formatNoteRecord({"", "new words", 0, "", 9.0f, false, false})).value();
+
+    const int saver = ::open((folder / "note.dat").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(saver, LOCK_EX), 0);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(watch, (folder / "note.dat").c_str(), IN_OPEN), 0);
+    std::string loadedText;
+    std::thread reader([&] { loadedText = notes.load(1).record.noteText; });
+    char event[sizeof(inotify_event) + NAME_MAX + 1];
+    ASSERT_GT(::read(watch, event, sizeof event), 0);  // the reader has opened the file
+    ASSERT_EQ(::pwrite(saver, newNote.data(), newNote.size(), 0), static_cast<ssize_t>(newNote.size()));
+    ASSERT_EQ(::ftruncate(saver, static_cast<off_t>(newNote.size())), 0);
+    ::close(saver);
+    reader.join();
+    ::close(watch);
+    EXPECT_EQ(loadedText, "new words");
+}
+
+// Several processes save one note at full speed while a reader loads it and writers are
+// killed at random moments, in the middle of saves. Every read must give one of the saved
+// notes whole, no save may fail, and a save after it all must leave no temporary behind.
+const std::vector<std::string> kRacingTexts = {std::string(3000, 'a'), "b", [] {
+                                                   std::string text;
+                                                   for (int i = 0; i < 400; ++i)
+                                                       text += "便条";
+                                                   return text;
+                                               }()};
+
+pid_t startRacingWriter(const std::filesystem::path &folder, unsigned first)
+{
+    const pid_t writer = fork();
+    if (writer == 0) {
+        SettableClock clock(kSunday);
+        NoteFile notes(folder, clock);
+        for (unsigned i = first;; ++i) {
+            NoteRecord record{"", kRacingTexts[i % kRacingTexts.size()], 0, "", 9.0f, false, false};
+            if (!notes.save(1, record).saved())
+                _exit(3);
+        }
+    }
+    return writer;
+}
+
+std::string saveWhileKillingAndReading(const std::filesystem::path &folder)
+{
+    SettableClock clock(kSunday);
+    NoteFile notes(folder, clock);
+    const auto isASavedNote = [](const LoadedNote &loaded) {
+        return loaded.complete
+               && std::find(kRacingTexts.begin(), kRacingTexts.end(), loaded.record.noteText) != kRacingTexts.end();
+    };
+    std::vector<pid_t> writers;
+    for (unsigned i = 0; i < 3; ++i)
+        writers.push_back(startRacingWriter(folder, i));
+    std::mt19937 random(2026);
+    int reads = 0, kills = 0, badReads = 0, failedSaves = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while ((reads < 3000 || kills < 120) && std::chrono::steady_clock::now() < giveUp) {
+        badReads += !isASavedNote(notes.load(1));
+        if (++reads % 20 != 0)
+            continue;
+        pid_t &victim = writers[random() % writers.size()];
+        kill(victim, SIGKILL);
+        int status = 0;
+        waitpid(victim, &status, 0);
+        failedSaves += !WIFSIGNALED(status);
+        ++kills;
+        badReads += !isASavedNote(notes.load(1));  // what the killed save left
+        victim = startRacingWriter(folder, random());
+    }
+    for (const pid_t writer : writers) {
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+    }
+    NoteRecord last{"", "last", 0, "", 9.0f, false, false};
+    const bool lastSaved = notes.save(1, last).saved();
+    int temporaries = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        temporaries += entry.path().filename().string().rfind(".note.dat.", 0) == 0;
+    return "enough rounds: " + std::string(reads >= 3000 && kills >= 120 ? "yes" : "no")
+           + ", bad reads: " + std::to_string(badReads) + ", failed saves: " + std::to_string(failedSaves)
+           + ", last save: " + (lastSaved && notes.load(1).record.noteText == "last" ? "whole" : "lost")
+           + ", temporaries left: " + std::to_string(temporaries);
+}
+
+constexpr const char *kSoundRace = "enough rounds: yes, bad reads: 0, failed saves: 0, last save: whole, temporaries left: 0";
+
+TEST(NoteFile, SavesKilledInAWritableFolderLeaveNoTemporariesAndNoBadReads)
+{
+    TempFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    SettableClock clock(kSunday);
+    NoteRecord first{"", kRacingTexts[1], 0, "", 9.0f, false, false};
+    ASSERT_TRUE(NoteFile(folder.path(), clock).save(1, first).saved());
+    test::makeWritableByAll(folder / "note.dat");
+    test::makeWritableByAll(folder / "config.dat");
+    EXPECT_EQ(test::runUnprivileged([&] { return saveWhileKillingAndReading(folder.path()); }), kSoundRace);
+}
+
+// Where the folder takes no new file, saves go into the file itself.
+TEST(NoteFile, SavesInPlaceKilledAndRacingNeverGiveACutOrMixedNote)
+{
+    TempFolder folder;
+    SettableClock clock(kSunday);
+    NoteRecord first{"", kRacingTexts[1], 0, "", 9.0f, false, false};
+    ASSERT_TRUE(NoteFile(folder.path(), clock).save(1, first).saved());
+    test::makeWritableByAll(folder / "note.dat");
+    test::makeWritableByAll(folder / "config.dat");
+    test::makeReadOnly(folder.path());
+    EXPECT_EQ(test::runUnprivileged([&] { return saveWhileKillingAndReading(folder.path()); }), kSoundRace);
 }
 #endif
 
