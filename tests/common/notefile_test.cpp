@@ -1,9 +1,11 @@
 #include "gb18030.h"
 #include "notefile.h"
 #include "notefileformat.h"
+#include "notepositionfile.h"
 #include "settableclock.h"
 #include "tempfolder.h"
 #ifndef _WIN32
+#include "fileopens.h"
 #include "unprivileged.h"
 #endif
 
@@ -311,6 +313,52 @@ TEST(NoteFile, KillingTheSaverNeverLeavesAPartialNote)
         ASSERT_TRUE(loaded.record.noteText == first || loaded.record.noteText == second) << "round " << round;
     }
 }
+
+// A file caught in the middle of a save in place by a writer that takes no lock looks cut
+// off, or has the old note's tail after the new one; readers read it again (a few times)
+// and keep the last read. Whole files are read once.
+struct SettlingCase {
+    const char *name;
+    const char *file;
+    std::string bytes;
+    int reads;
+};
+
+void PrintTo(const SettlingCase &c, std::ostream *os) { *os << c.name; }
+
+class SettlingRead : public ::testing::TestWithParam<SettlingCase> {};
+
+TEST_P(SettlingRead, ReadsAgainOnlyWhatIsNotWhole)
+{
+    TempFolder folder;
+    folder.writeBytes(GetParam().file, GetParam().bytes);
+    SettableClock clock(kSunday);
+    NoteRecord loaded;
+    NotePosition position;
+    const int opens = test::opensDuring(folder / GetParam().file, [&] {
+        loaded = NoteFile(folder.path(), clock).load(1).record;
+        position = NotePositionFile(folder.path()).read();
+    });
+    EXPECT_EQ(opens, GetParam().reads);
+    if (std::string(GetParam().file) == "note.dat" && GetParam().bytes.find("new") != std::string::npos) {
+        EXPECT_EQ(loaded.noteText, "new");  // the last read, its first record
+    }
+}
+
+const std::string kWholeNote = "\"s\",\"new\",0,\"\",9,#FALSE#,#FALSE#\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettlingRead,
+    ::testing::Values(
+        SettlingCase{"wholeNote", "note.dat", kWholeNote, 1},
+        SettlingCase{"noteWithTheOldTail", "note.dat", kWholeNote + "E#,#FALSE#\r\n", 5},
+        SettlingCase{"noteCutInItsText", "note.dat", "\"s\",\"ne", 5},
+        SettlingCase{"noteWithoutItsLineEnd", "note.dat", "\"s\",\"new\",0,\"\",9,#FALSE#,#FALSE#", 5},
+        SettlingCase{"emptyNote", "note.dat", "", 5},
+        SettlingCase{"wholePosition", "pset.dat", " 585  7875 \r\n", 1},
+        SettlingCase{"positionWithTheOldTail", "pset.dat", " 585  7875 \r\n875 \r\n", 5},
+        SettlingCase{"positionCutShort", "pset.dat", " 585 ", 5}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A save in place holds the note file locked while its bytes change; a reader that comes
 // meanwhile waits for the whole new note instead of taking what it finds.
