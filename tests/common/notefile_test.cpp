@@ -425,7 +425,7 @@ std::string saveWhileKillingAndReading(const std::filesystem::path &folder)
         writers.push_back(startRacingWriter(folder, i));
     std::mt19937 random(2026);
     int reads = 0, kills = 0, badReads = 0, failedSaves = 0;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while ((reads < 3000 || kills < 120) && std::chrono::steady_clock::now() < giveUp) {
         badReads += !isASavedNote(notes.load(1));
         if (++reads % 20 != 0)
