@@ -164,10 +164,12 @@ window=$(find_window class kv2) || fail "kv2 showed no window from a read-only f
 xdotool mousemove 400 380 click --repeat 2 --delay 80 1
 sleep 0.2
 xdotool key ctrl+a
-xdotool type --delay 20 "short"
+# Two characters the C library's converter gets wrong: one it refuses, one it would give
+# the first one's code; each keeps its own bytes.
+xdotool type --delay 20 "short"$'\uE78D\uFE10'
 xdotool keydown ctrl key s keyup ctrl
 saved_in_place() {
-  [[ "$(iconv -f GB18030 -t UTF-8 "$folder/note2.dat")" == '"'*'","short",0,"",12,#FALSE#,#FALSE#'$'\r' ]]
+  [[ "$(cat "$folder/note2.dat")" == '"'*'","short'$'\xA6\xD9\x84\x31\x82\x36''",0,"",12,#FALSE#,#FALSE#'$'\r' ]]
 }
 wait_until 10 saved_in_place || fail "a save in place left note2.dat holding: $(cat -A "$folder/note2.dat" | head -c 300)"
 [ "$(wc -l < "$folder/note2.dat")" = 1 ] || fail "the saved note is followed by the old one's end"
