@@ -147,8 +147,12 @@ int createLockedTemporary(const std::filesystem::path &folder, const std::filesy
         const int fd = ::mkstemp(temporary.data());
         if (fd < 0)
             return -1;
-        if (lockFile(fd, FileLock::Exclusive) && stillNamed(fd, temporary))
+        const bool locked = lockFile(fd, FileLock::Exclusive);
+        const bool named = stillNamed(fd, temporary);
+        if (locked && named)
             return fd;
+        if (named)  // not locked in time: ours, but nobody could tell it from a leftover
+            ::unlink(temporary.c_str());
         ::close(fd);
     }
     errno = EAGAIN;

@@ -78,7 +78,10 @@ public:
     }
 
     // Whether the last field read ended the text with the record's CR LF.
-    bool endedTheText() const { return m_pos == m_text.size() && m_text.size() >= 2 && m_text.substr(m_pos - 2) == "\r\n"; }
+    bool endedTheText() const
+    {
+        return m_pos == m_text.size() && m_text.size() >= 2 && m_text.substr(m_pos - 2) == "\r\n";
+    }
 
 private:
     std::string quotedValue()
