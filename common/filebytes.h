@@ -9,8 +9,8 @@
 namespace kivora {
 
 // The whole file, or nothing when it is missing, not a regular file or unreadable.
-// Where the system has advisory locks, a save in place holds the file meanwhile and
-// the read waits for it (briefly).
+// A save in place holds the file meanwhile (a lock on POSIX systems, an unshared handle
+// on Windows) and the read waits for it, briefly.
 std::optional<std::string> readFileBytes(const std::filesystem::path &path);
 
 // Like readFileBytes, but reads again, a few times and briefly, while `isWhole` finds
