@@ -1,29 +1,41 @@
 #include "durablefile.h"
 
+#include "filelock.h"
+
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace kivora {
 namespace {
 
+// mkstemp replaces these six characters with letters and digits.
+constexpr std::string_view kUniqueSuffix = "XXXXXX";
+// A temporary that nobody may lock (another user's) counts as left behind only once it
+// is this old; a live save keeps its temporary for moments, never for an hour.
+constexpr std::time_t kOldestLiveTemporarySeconds = 3600;
+
 WriteResult failed(WriteStep step, const std::filesystem::path &path, int error)
 {
     return WriteResult::failure(step, path, writeProblemFromErrno(error), std::strerror(error));
 }
 
-bool writeAll(int fd, std::string_view bytes)
+bool writeAllAt(int fd, std::string_view bytes)
 {
+    off_t offset = 0;
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
             return false;
         }
         bytes.remove_prefix(static_cast<size_t>(written));
+        offset += written;
     }
     return true;
 }
@@ -69,14 +81,96 @@ void takeOverAttributes(int fd, const struct stat *old)
     }
 }
 
+std::string temporaryPrefix(const std::filesystem::path &target)
+{
+    return "." + target.filename().string() + ".";
+}
+
+bool isTemporaryOf(const std::string &name, const std::string &prefix)
+{
+    if (name.size() != prefix.size() + kUniqueSuffix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether `fd` is still the file called `path`.
+bool stillNamed(int fd, const std::string &path)
+{
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(opened, named);
+}
+
+// A save holds its temporary locked from the moment it exists until it has taken the
+// target's name or is removed, so a temporary nobody holds is one a killed save left.
+void removeIfLeftBehind(const std::string &path)
+{
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+        return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EACCES && std::time(nullptr) - named.st_mtime > kOldestLiveTemporarySeconds)
+            ::unlink(path.c_str());
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path))
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
+void removeLeftBehindTemporaries(const std::filesystem::path &folder, const std::filesystem::path &target)
+{
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (isTemporaryOf(name, prefix))
+            removeIfLeftBehind(it->path().string());
+    }
+}
+
+// Makes a new temporary beside the target and locks it. A cleaner in another process may
+// take it for left behind in the moment before the lock; then it is gone and we make
+// another.
+int createLockedTemporary(const std::filesystem::path &folder, const std::filesystem::path &target,
+                          std::string &temporary)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        temporary = (folder / (temporaryPrefix(target) + std::string(kUniqueSuffix))).string();
+        const int fd = ::mkstemp(temporary.data());
+        if (fd < 0)
+            return -1;
+        const bool locked = lockFile(fd, FileLock::Exclusive);
+        const bool named = stillNamed(fd, temporary);
+        if (locked && named)
+            return fd;
+        if (named)  // not locked in time: ours, but nobody could tell it from a leftover
+            ::unlink(temporary.c_str());
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 // Where no temporary file can be made beside it, an existing file that we may write is
-// rewritten in place: the new bytes first, then the file cut to their length.
+// rewritten in place. Its window is kept as small as it can be: writers take turns under
+// a lock that readers respect, the whole content goes in one write, and only then is the
+// file cut to its length, so a save killed between the two leaves the whole new record
+// first in the file.
 WriteResult writeInPlace(const std::filesystem::path &target, std::string_view bytes)
 {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return failed(WriteStep::Open, target, errno);
-    const bool written = writeAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0
+    lockFile(fd, FileLock::Exclusive);
+    const bool written = writeAllAt(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0
                          && ::fsync(fd) == 0;
     const int error = errno;
     const bool closed = ::close(fd) == 0;
@@ -96,8 +190,9 @@ WriteResult replaceFileContents(const std::filesystem::path &requested, std::str
     if (exists && !S_ISREG(old.st_mode))
         return failed(WriteStep::NotAFile, target, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
 
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
+    removeLeftBehindTemporaries(folder, target);
+    std::string temporary;
+    const int fd = createLockedTemporary(folder, target, temporary);
     if (fd < 0) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM))
@@ -105,20 +200,21 @@ WriteResult replaceFileContents(const std::filesystem::path &requested, std::str
         return failed(WriteStep::CreateTemporary, target, error);
     }
 
+    // The temporary stays open, and so locked, until it has the target's name or is gone.
     takeOverAttributes(fd, exists ? &old : nullptr);
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        const int error = written ? errno : writeError;
+    if (!writeAllAt(fd, bytes) || ::fsync(fd) != 0) {
+        const int error = errno;
         ::unlink(temporary.c_str());
+        ::close(fd);
         return failed(WriteStep::Write, target, error);
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
+        ::close(fd);
         return failed(WriteStep::Replace, target, error);
     }
+    ::close(fd);
     syncFolder(folder);
     return WriteResult::success();
 }

@@ -45,6 +45,45 @@ WriteResult writeInPlace(const std::filesystem::path &target, std::string_view b
     return ok ? WriteResult::success() : failed(WriteStep::Write, target, error);
 }
 
+// A save's temporary is named after the target and the saving process's id. A killed
+// save leaves it behind; one whose process still runs may be a live save and stays.
+bool processRuns(DWORD id)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;  // it runs, as another user
+    DWORD exitCode = 0;
+    const bool running = GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+// The id in "<target name>.<id>.tmp", or 0 when the name is not of that pattern.
+DWORD temporaryOwner(const std::wstring &name, const std::wstring &targetName)
+{
+    const std::wstring suffix = L".tmp";
+    const size_t digitsStart = targetName.size() + 1;
+    if (name.size() <= digitsStart + suffix.size() || name.compare(0, targetName.size(), targetName) != 0
+        || name[targetName.size()] != L'.' || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::wstring digits = name.substr(digitsStart, name.size() - suffix.size() - digitsStart);
+    if (digits.size() > 10 || digits.find_first_not_of(L"0123456789") != std::wstring::npos)
+        return 0;
+    const unsigned long long id = std::stoull(digits);
+    return id <= MAXDWORD ? static_cast<DWORD>(id) : 0;
+}
+
+void removeLeftBehindTemporaries(const std::filesystem::path &folder, const std::filesystem::path &target)
+{
+    const std::wstring targetName = target.filename().wstring();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const DWORD owner = temporaryOwner(it->path().filename().wstring(), targetName);
+        if (owner != 0 && owner != GetCurrentProcessId() && !processRuns(owner))
+            DeleteFileW(it->path().c_str());
+    }
+}
+
 }  // namespace
 
 WriteResult replaceFileContents(const std::filesystem::path &target, std::string_view bytes)
@@ -55,6 +94,7 @@ WriteResult replaceFileContents(const std::filesystem::path &target, std::string
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return WriteResult::failure(WriteStep::NotAFile, target, WriteProblem::IsAFolder, {});
 
+    removeLeftBehindTemporaries(folder, target);
     const std::filesystem::path temporary =
         folder / (target.filename().wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp");
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

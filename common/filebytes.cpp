@@ -1,31 +1,19 @@
 #include "filebytes.h"
 
-#include <cstdio>
-#include <memory>
+#include <chrono>
+#include <thread>
 
 namespace kivora {
 
-std::optional<std::string> readFileBytes(const std::filesystem::path &path)
+std::optional<std::string> readSettledFileBytes(const std::filesystem::path &path,
+                                                const std::function<bool(std::string_view)> &isWhole)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(
-#ifdef _WIN32
-        _wfopen(path.c_str(), L"rb"),
-#else
-        std::fopen(path.c_str(), "rb"),
-#endif
-        &std::fclose);
-    if (!file)
-        return std::nullopt;
-    std::string bytes;
-    char buffer[8192];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.append(buffer, got);
-    if (std::ferror(file.get()))
-        return std::nullopt;
+    constexpr int kReads = 5;
+    std::optional<std::string> bytes = readFileBytes(path);
+    for (int read = 1; read < kReads && bytes && !isWhole(*bytes); ++read) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * read));
+        bytes = readFileBytes(path);
+    }
     return bytes;
 }
 

@@ -1,12 +1,22 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kivora {
 
 // The whole file, or nothing when it is missing, not a regular file or unreadable.
+// A save in place holds the file meanwhile (a lock on POSIX systems, an unshared handle
+// on Windows) and the read waits for it, briefly.
 std::optional<std::string> readFileBytes(const std::filesystem::path &path);
+
+// Like readFileBytes, but reads again, a few times and briefly, while `isWhole` finds
+// the bytes cut off or mixed, as a save in place by a process that takes no lock can
+// leave them for a moment. The last read is kept whatever it holds.
+std::optional<std::string> readSettledFileBytes(const std::filesystem::path &path,
+                                                const std::function<bool(std::string_view)> &isWhole);
 
 }  // namespace kivora

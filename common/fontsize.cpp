@@ -1,19 +1,24 @@
 #include "fontsize.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kivora {
+namespace {
+
+constexpr double kLargestFontPoints = 32767.0 / 20.0;
+
+}  // namespace
+
+bool isUsableFontSize(double points)
+{
+    return std::isfinite(points) && points > 0.0 && points <= kLargestFontPoints;
+}
 
 std::int16_t wholeFontPoints(double points)
 {
-    if (!std::isfinite(points))
+    if (!isUsableFontSize(points))
         return 0;
-    const double rounded = std::nearbyint(points);  // default rounding mode: half to even
-    constexpr double highest = std::numeric_limits<std::int16_t>::max();
-    constexpr double lowest = std::numeric_limits<std::int16_t>::min();
-    return static_cast<std::int16_t>(std::clamp(rounded, lowest, highest));
+    return static_cast<std::int16_t>(std::nearbyint(points));  // default rounding mode: half to even
 }
 
 }  // namespace kivora

@@ -24,7 +24,8 @@ LoadedNote NoteFile::load(NoteSlot slot) const
     LoadedNote loaded;
     if (!isNoteSlot(slot))
         return loaded;
-    const auto bytes = readFileBytes(pathOf(slot));
+    const auto isWhole = [](std::string_view bytes) { return parseNoteRecord(gb18030ToUtf8(bytes)).whole; };
+    const auto bytes = readSettledFileBytes(pathOf(slot), isWhole);
     if (!bytes)
         return loaded;
     const ParsedNote parsed = parseNoteRecord(gb18030ToUtf8(*bytes));
@@ -43,7 +44,12 @@ NoteSaveResult NoteFile::save(NoteSlot slot, NoteRecord &record) const
     }
     NoteRecord stamped = record;
     stamped.savedAt = savedAtStamp(m_clock.now());
-    result.note = replaceFileContents(pathOf(slot), utf8ToGb18030(formatNoteRecord(stamped)));
+    const auto bytes = utf8ToGb18030(formatNoteRecord(stamped));
+    if (!bytes) {
+        result.note = WriteResult::failure(WriteStep::Encode, pathOf(slot), WriteProblem::UnstorableCharacter, {});
+        return result;
+    }
+    result.note = replaceFileContents(pathOf(slot), *bytes);
     if (!result.note)
         return result;
     record = stamped;

@@ -77,6 +77,12 @@ public:
         return value;
     }
 
+    // Whether the last field read ended the text with the record's CR LF.
+    bool endedTheText() const
+    {
+        return m_pos == m_text.size() && m_text.size() >= 2 && m_text.substr(m_pos - 2) == "\r\n";
+    }
+
 private:
     std::string quotedValue()
     {
@@ -126,6 +132,13 @@ std::int32_t colourValue(const std::string &field)
     return static_cast<std::int32_t>(rounded);
 }
 
+// A number beyond the float's range would not survive the conversion; it reads as 0.
+float floatValue(const std::string &field)
+{
+    const double value = numberValue(field);
+    return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : 0.0f;
+}
+
 bool booleanValue(const std::string &field)
 {
     if (field == "#TRUE#")
@@ -142,7 +155,7 @@ void assignField(NoteRecord &note, int index, const std::string &field)
     case 1: note.noteText = field; break;
     case 2: note.backColor = colourValue(field); break;
     case 3: note.fontName = field; break;
-    case 4: note.fontSize = static_cast<float>(numberValue(field)); break;
+    case 4: note.fontSize = floatValue(field); break;
     case 5: note.fontBold = booleanValue(field); break;
     case 6: note.fontItalic = booleanValue(field); break;
     }
@@ -170,6 +183,7 @@ ParsedNote parseNoteRecord(std::string_view text)
         assignField(parsed.record, fieldsRead++, *field);
     }
     parsed.complete = fieldsRead == 7;
+    parsed.whole = parsed.complete && reader.endedTheText();
     return parsed;
 }
 

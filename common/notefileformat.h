@@ -18,6 +18,7 @@ std::string formatNoteRecord(const NoteRecord &record);
 struct ParsedNote {
     NoteRecord record;
     bool complete = false;  // all seven fields were present
+    bool whole = false;     // complete, ended by CR LF, and nothing after it
 };
 // Reads as many fields as the text holds; missing fields keep their empty values.
 ParsedNote parseNoteRecord(std::string_view text);

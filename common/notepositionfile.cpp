@@ -59,17 +59,33 @@ NotePositionFile::NotePositionFile(std::filesystem::path programFolder)
 {
 }
 
-NotePosition NotePositionFile::read() const
+namespace {
+
+std::optional<NotePosition> positionIn(std::string_view bytes)
 {
-    const auto bytes = readFileBytes(m_path);
-    if (!bytes)
-        return NotePosition::reset();
-    ValueReader reader(std::string_view(*bytes).substr(0, bytes->find('\n')));
+    ValueReader reader(bytes.substr(0, bytes.find('\n')));
     const auto top = reader.nextNumber();
     const auto left = reader.nextNumber();
     if (!top || !left)
-        return NotePosition::reset();
+        return std::nullopt;
     return NotePosition{*top, *left};
+}
+
+// One line of two numbers ended by CR LF, as every writer leaves it.
+bool isWholePosition(std::string_view bytes)
+{
+    return bytes.size() >= 2 && bytes.find('\n') == bytes.size() - 1 && bytes.substr(bytes.size() - 2) == "\r\n"
+           && positionIn(bytes);
+}
+
+}  // namespace
+
+NotePosition NotePositionFile::read() const
+{
+    const auto bytes = readSettledFileBytes(m_path, isWholePosition);
+    if (!bytes)
+        return NotePosition::reset();
+    return positionIn(*bytes).value_or(NotePosition::reset());
 }
 
 WriteResult NotePositionFile::write(const NotePosition &position) const

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "delay.h"
+#include "fontsize.h"
 #include "form2.h"
 #include "form3.h"
 #include "framework/chinesefont.h"
@@ -323,7 +324,7 @@ void Form1::applyNoteFont()
     QFont font = Text1->font();
     if (!m_note.fontName.empty())
         font = chineseFont(QString::fromStdString(m_note.fontName), font.pointSizeF());
-    if (m_note.fontSize > 0)
+    if (isUsableFontSize(m_note.fontSize))
         font.setPointSizeF(m_note.fontSize);
     font.setBold(m_note.fontBold);
     font.setItalic(m_note.fontItalic);

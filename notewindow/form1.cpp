@@ -234,7 +234,8 @@ void Form1::applyAppearance()
     if (!m_note.fontName.empty())
         font.setFamily(fromUtf8(m_note.fontName));
     font.setBold(m_note.fontBold);
-    // A note that could not be loaded has no size; the text keeps the one it has.
+    // A note that could not be loaded, or whose size no font can take, has no size;
+    // the text keeps the one it has.
     if (m_fontPoints > 0)
         font.setPointSize(m_fontPoints);
     font.setItalic(m_note.fontItalic);

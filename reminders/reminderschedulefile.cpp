@@ -3,6 +3,8 @@
 #include "durablefile.h"
 #include "filebytes.h"
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace kivora {
@@ -47,6 +49,13 @@ std::vector<std::string> commaFields(const std::string &line)
     return fields;
 }
 
+// One line ended by CR LF, its quotes paired, as every writer leaves it.
+bool isWholeSchedule(std::string_view bytes)
+{
+    return bytes.size() >= 2 && bytes.find('\n') == bytes.size() - 1 && bytes.substr(bytes.size() - 2) == "\r\n"
+           && std::count(bytes.begin(), bytes.end(), '"') % 2 == 0;
+}
+
 }  // namespace
 
 ReminderScheduleFile::ReminderScheduleFile(const std::filesystem::path &programFolder)
@@ -58,7 +67,7 @@ ReminderSchedule ReminderScheduleFile::read() const
 {
     ReminderSchedule schedule;
     schedule.entries.fill(kDefaultReminderEntry);
-    const auto bytes = readFileBytes(m_path);
+    const auto bytes = readSettledFileBytes(m_path, isWholeSchedule);
     if (!bytes)
         return schedule;
     const std::string line = firstLine(*bytes);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,6 +162,64 @@ TEST(DurableFile, AWritableFileInAReadOnlyFolderIsRewrittenInPlace)
     EXPECT_EQ(folder.readBytes("note.dat"), "new");
     EXPECT_EQ(folder.readBytes("locked.dat"), "old");
     EXPECT_EQ(entriesIn(folder.path()), 2u);
+}
+
+// A save killed between making its temporary file and renaming it leaves the temporary;
+// the next save beside it removes such leftovers, but never a live save's temporary
+// (which that save holds locked) and never anything else.
+TEST(DurableFile, ASaveRemovesTheTemporariesKilledSavesLeftAndNothingElse)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "kept");
+    folder.writeBytes("kept/note2.dat", "old");
+    std::filesystem::create_symlink("kept/note2.dat", folder / "note2.dat");
+    folder.writeBytes("precious", "keep me");
+    const std::pair<std::string, bool> cases[] = {
+        {".note.dat.AbC123", false},      {".note.dat.zz9999", false},   {"kept/.note2.dat.Old001", false},
+        {".note.dat.LiVe00", true},       {".note.dat.bak", true},       {".note.dat.AbC12", true},
+        {".note.dat.AbC1234", true},      {".note.dat.AbC-23", true},    {"note.dat.AbC123", true},
+        {".pset.dat.AbC123", true},       {".note2.dat.Old001", true},   {".note.dat.Link01", true},
+    };
+    for (const auto &[name, kept] : cases)
+        if (name != ".note.dat.Link01")
+            folder.writeBytes(name, "copy of a note");
+    std::filesystem::create_symlink("precious", folder / ".note.dat.Link01");
+    const int live = ::open((folder / ".note.dat.LiVe00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);  // as a save in another process holds it
+
+    ASSERT_TRUE(replaceFileContents(folder / "note.dat", "new"));
+    ASSERT_TRUE(replaceFileContents(folder / "note2.dat", "new"));
+    for (const auto &[name, kept] : cases)
+        EXPECT_EQ(std::filesystem::symlink_status(folder / name).type() != std::filesystem::file_type::not_found, kept)
+            << name;
+    EXPECT_EQ(folder.readBytes("precious"), "keep me");
+
+    ::close(live);  // that save has ended without renaming it
+    ASSERT_TRUE(replaceFileContents(folder / "note.dat", "newer"));
+    EXPECT_FALSE(folder.exists(".note.dat.LiVe00"));
+    EXPECT_EQ(folder.readBytes("note.dat"), "newer");
+}
+
+// Another user's leftover cannot be opened to see whether a save holds it; it goes only
+// once it is older than any save lasts.
+TEST(DurableFile, AnotherUsersTemporaryGoesOnlyWhenItIsOld)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's file";
+    TempFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    folder.writeBytes(".note.dat.Old123", "copy");
+    folder.writeBytes(".note.dat.New123", "copy");
+    ::chmod((folder / ".note.dat.Old123").c_str(), 0600);
+    ::chmod((folder / ".note.dat.New123").c_str(), 0600);
+    const struct timespec twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder / ".note.dat.Old123").c_str(), twoHoursAgo, 0), 0);
+    const std::string outcome = test::runUnprivileged([&] {
+        return replaceFileContents(folder / "note.dat", "new") ? std::string("saved") : std::string("failed");
+    });
+    EXPECT_EQ(outcome, "saved");
+    EXPECT_FALSE(folder.exists(".note.dat.Old123"));
+    EXPECT_TRUE(folder.exists(".note.dat.New123"));
 }
 
 TEST(WriteFailureText, SaysInChineseWhatFailedWhyAndThenTheSystemsWords)

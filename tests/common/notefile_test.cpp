@@ -1,15 +1,26 @@
 #include "gb18030.h"
 #include "notefile.h"
 #include "notefileformat.h"
+#include "notepositionfile.h"
 #include "settableclock.h"
 #include "tempfolder.h"
+#ifndef _WIN32
+#include "fileopens.h"
+#include "unprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #ifndef _WIN32
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #endif
 
@@ -153,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"spacesBeforeFields", "  \"s\", \t\"t\", 7 ,\"f\",  8 ,#TRUE#, #TRUE#\r\n",
                     {"s", "t", 7, "f", 8.0f, true, true}, true},
         DamagedCase{"numbersAsBooleans", "\"s\",\"t\",0,\"\",9,-1,0\r\n", {"s", "t", 0, "", 9.0f, true, false}, true},
+        DamagedCase{"sizeBeyondTheFloatRange", "\"s\",\"t\",0,\"\",1e39,#TRUE#,#TRUE#\r\n",
+                    {"s", "t", 0, "", 0.0f, true, true}, true},
         DamagedCase{"badBytes", "\"\xFF\xFF\",\"\x81\",x,\"\",y,z,#TRUE#",
                     {"\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD", 0, "", 0.0f, false, true}, true}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -194,10 +207,78 @@ TEST(NoteFile, ASavedNoteThatCannotBecomeTheCurrentNoteSaysSoApart)
     EXPECT_EQ(NoteFile(folder.path(), clock).load(2).record.noteText, "new words");
 }
 
-TEST(Gb18030, TheEuroSignIsCodePage936sSingleByte)
+// Characters whose stored bytes the C library's own tables get wrong or refuse: each is
+// saved as these bytes (code page 936's where it has the character) and reads back as
+// itself, also between other text.
+struct StoredCharacterCase {
+    std::string utf8;
+    std::string bytes;
+};
+
+void PrintTo(const StoredCharacterCase &c, std::ostream *os)
 {
-    EXPECT_EQ(utf8ToGb18030("a€b"), "a\x80" "b");
-    EXPECT_EQ(gb18030ToUtf8("a\x80" "b"), "a€b");
+    for (unsigned char byte : c.bytes)
+        *os << std::hex << static_cast<int>(byte);
+}
+
+class StoredCharacter : public ::testing::TestWithParam<StoredCharacterCase> {};
+
+TEST_P(StoredCharacter, IsSavedAsItsOwnBytesAndReadsBack)
+{
+    const std::string text = "a" + GetParam().utf8 + "便" + GetParam().utf8;
+    EXPECT_EQ(utf8ToGb18030(text), "a" + GetParam().bytes + "\xB1\xE3" + GetParam().bytes);
+    EXPECT_EQ(gb18030ToUtf8("a" + GetParam().bytes + "\xB1\xE3" + GetParam().bytes), text);
+
+    TempFolder folder;
+    SettableClock clock(kSunday);
+    NoteFile notes(folder.path(), clock);
+    NoteRecord record{"", text, 0, "", 9.0f, false, false};
+    ASSERT_TRUE(notes.save(1, record).saved());
+    EXPECT_NE(folder.readBytes("note.dat").find("a" + GetParam().bytes + "\xB1\xE3"), std::string::npos);
+    EXPECT_EQ(notes.load(1).record.noteText, text);
+}
+
+std::vector<StoredCharacterCase> storedCharacterCases()
+{
+    std::vector<StoredCharacterCase> cases{{"€", "\x80"}};
+    // The private-use characters keep the two-byte codes code page 936 gives them ...
+    const std::pair<int, int> privateUse[] = {
+        {0xE78D, 0xA6D9}, {0xE78E, 0xA6DA}, {0xE78F, 0xA6DB}, {0xE790, 0xA6DC}, {0xE791, 0xA6DD},
+        {0xE792, 0xA6DE}, {0xE793, 0xA6DF}, {0xE794, 0xA6EC}, {0xE795, 0xA6ED}, {0xE796, 0xA6F3},
+        {0xE816, 0xFE51}, {0xE817, 0xFE52}, {0xE818, 0xFE53}, {0xE81E, 0xFE59}, {0xE826, 0xFE61},
+        {0xE82B, 0xFE66}, {0xE82C, 0xFE67}, {0xE831, 0xFE6C}, {0xE832, 0xFE6D}, {0xE83B, 0xFE76},
+        {0xE843, 0xFE7E}, {0xE854, 0xFE90}, {0xE855, 0xFE91}, {0xE864, 0xFEA0}};
+    for (const auto &[codePoint, code] : privateUse) {
+        const std::string utf8{static_cast<char>(0xE0 | codePoint >> 12), static_cast<char>(0x80 | (codePoint >> 6 & 0x3F)),
+                               static_cast<char>(0x80 | (codePoint & 0x3F))};
+        cases.push_back({utf8, {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}});
+    }
+    // ... and the characters that newer tables put on those codes keep their four-byte forms.
+    cases.insert(cases.end(), {{"︐", "\x84\x31\x82\x36"}, {"︙", "\x84\x31\x83\x35"},
+                               {"\u9FB4", "\x82\x35\x90\x37"}, {"\u9FBB", "\x82\x35\x91\x34"},
+                               {"\U00020087", "\x95\x32\x90\x31"}, {"\U000241FE", "\x96\x35\xB6\x30"}});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredCharacter, ::testing::ValuesIn(storedCharacterCases()));
+
+TEST(NoteFile, TextThatCannotBeStoredIsAFailedSaveThatKeepsTheOldFile)
+{
+    TempFolder folder;
+    SettableClock clock(kSunday);
+    NoteFile notes(folder.path(), clock);
+    NoteRecord old{"", "old words", 0, "", 9.0f, false, false};
+    ASSERT_TRUE(notes.save(1, old).saved());
+    const std::string before = folder.readBytes("note.dat");
+    for (const std::string text : {"cut \xE4\xBE", "stray \xBF byte", "surrogate \xED\xA0\x80"}) {
+        NoteRecord record{"", text, 0, "", 9.0f, false, false};
+        const NoteSaveResult result = notes.save(1, record);
+        EXPECT_FALSE(result.saved()) << text;
+        EXPECT_EQ(result.note.step, WriteStep::Encode);
+        EXPECT_EQ(describeWriteFailure(result.note).find("无法把文字写入文件"), 0u);
+        EXPECT_EQ(folder.readBytes("note.dat"), before);
+    }
+    EXPECT_EQ(utf8ToGb18030("cut \xE4\xBE"), std::nullopt);
 }
 
 #ifndef _WIN32
@@ -231,6 +312,173 @@ TEST(NoteFile, KillingTheSaverNeverLeavesAPartialNote)
         ASSERT_TRUE(loaded.complete) << "round " << round;
         ASSERT_TRUE(loaded.record.noteText == first || loaded.record.noteText == second) << "round " << round;
     }
+}
+
+// A file caught in the middle of a save in place by a writer that takes no lock looks cut
+// off, or has the old note's tail after the new one; readers read it again (a few times)
+// and keep the last read. Whole files are read once.
+struct SettlingCase {
+    const char *name;
+    const char *file;
+    std::string bytes;
+    int reads;
+};
+
+void PrintTo(const SettlingCase &c, std::ostream *os) { *os << c.name; }
+
+class SettlingRead : public ::testing::TestWithParam<SettlingCase> {};
+
+TEST_P(SettlingRead, ReadsAgainOnlyWhatIsNotWhole)
+{
+    TempFolder folder;
+    folder.writeBytes(GetParam().file, GetParam().bytes);
+    SettableClock clock(kSunday);
+    NoteRecord loaded;
+    NotePosition position;
+    const int opens = test::opensDuring(folder / GetParam().file, [&] {
+        loaded = NoteFile(folder.path(), clock).load(1).record;
+        position = NotePositionFile(folder.path()).read();
+    });
+    EXPECT_EQ(opens, GetParam().reads);
+    if (std::string(GetParam().file) == "note.dat" && GetParam().bytes.find("new") != std::string::npos) {
+        EXPECT_EQ(loaded.noteText, "new");  // the last read, its first record
+    }
+}
+
+const std::string kWholeNote = "\"s\",\"new\",0,\"\",9,#FALSE#,#FALSE#\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettlingRead,
+    ::testing::Values(
+        SettlingCase{"wholeNote", "note.dat", kWholeNote, 1},
+        SettlingCase{"noteWithTheOldTail", "note.dat", kWholeNote + "E#,#FALSE#\r\n", 5},
+        SettlingCase{"noteCutInItsText", "note.dat", "\"s\",\"ne", 5},
+        SettlingCase{"noteWithoutItsLineEnd", "note.dat", "\"s\",\"new\",0,\"\",9,#FALSE#,#FALSE#", 5},
+        SettlingCase{"emptyNote", "note.dat", "", 5},
+        SettlingCase{"wholePosition", "pset.dat", " 585  7875 \r\n", 1},
+        SettlingCase{"positionWithTheOldTail", "pset.dat", " 585  7875 \r\n875 \r\n", 5},
+        SettlingCase{"positionCutShort", "pset.dat", " 585 ", 5}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A save in place holds the note file locked while its bytes change; a reader that comes
+// meanwhile waits for the whole new note instead of taking what it finds.
+TEST(NoteFile, AReaderWaitsForASaveInPlaceToEnd)
+{
+    TempFolder folder;
+    SettableClock clock(kSunday);
+    NoteFile notes(folder.path(), clock);
+    NoteRecord old{"", "old words", 0, "", 9.0f, false, false};
+    ASSERT_TRUE(notes.save(1, old).saved());
+    const std::string newNote = utf8ToGb18030(formatNoteRecord({"", "new words", 0, "", 9.0f, false, false})).value();
+
+    const int saver = ::open((folder / "note.dat").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(saver, LOCK_EX), 0);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(watch, (folder / "note.dat").c_str(), IN_OPEN), 0);
+    std::string loadedText;
+    std::thread reader([&] { loadedText = notes.load(1).record.noteText; });
+    char event[sizeof(inotify_event) + NAME_MAX + 1];
+    ASSERT_GT(::read(watch, event, sizeof event), 0);  // the reader has opened the file
+    ASSERT_EQ(::pwrite(saver, newNote.data(), newNote.size(), 0), static_cast<ssize_t>(newNote.size()));
+    ASSERT_EQ(::ftruncate(saver, static_cast<off_t>(newNote.size())), 0);
+    ::close(saver);
+    reader.join();
+    ::close(watch);
+    EXPECT_EQ(loadedText, "new words");
+}
+
+// Several processes save one note at full speed while a reader loads it and writers are
+// killed at random moments, in the middle of saves. Every read must give one of the saved
+// notes whole, no save may fail, and a save after it all must leave no temporary behind.
+const std::vector<std::string> kRacingTexts = {std::string(3000, 'a'), "b", [] {
+                                                   std::string text;
+                                                   for (int i = 0; i < 400; ++i)
+                                                       text += "便条";
+                                                   return text;
+                                               }()};
+
+pid_t startRacingWriter(const std::filesystem::path &folder, unsigned first)
+{
+    const pid_t writer = fork();
+    if (writer == 0) {
+        SettableClock clock(kSunday);
+        NoteFile notes(folder, clock);
+        for (unsigned i = first;; ++i) {
+            NoteRecord record{"", kRacingTexts[i % kRacingTexts.size()], 0, "", 9.0f, false, false};
+            if (!notes.save(1, record).saved())
+                _exit(3);
+        }
+    }
+    return writer;
+}
+
+std::string saveWhileKillingAndReading(const std::filesystem::path &folder)
+{
+    SettableClock clock(kSunday);
+    NoteFile notes(folder, clock);
+    const auto isASavedNote = [](const LoadedNote &loaded) {
+        return loaded.complete
+               && std::find(kRacingTexts.begin(), kRacingTexts.end(), loaded.record.noteText) != kRacingTexts.end();
+    };
+    std::vector<pid_t> writers;
+    for (unsigned i = 0; i < 3; ++i)
+        writers.push_back(startRacingWriter(folder, i));
+    std::mt19937 random(2026);
+    int reads = 0, kills = 0, badReads = 0, failedSaves = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while ((reads < 3000 || kills < 120) && std::chrono::steady_clock::now() < giveUp) {
+        badReads += !isASavedNote(notes.load(1));
+        if (++reads % 20 != 0)
+            continue;
+        pid_t &victim = writers[random() % writers.size()];
+        kill(victim, SIGKILL);
+        int status = 0;
+        waitpid(victim, &status, 0);
+        failedSaves += !WIFSIGNALED(status);
+        ++kills;
+        badReads += !isASavedNote(notes.load(1));  // what the killed save left
+        victim = startRacingWriter(folder, random());
+    }
+    for (const pid_t writer : writers) {
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+    }
+    NoteRecord last{"", "last", 0, "", 9.0f, false, false};
+    const bool lastSaved = notes.save(1, last).saved();
+    int temporaries = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        temporaries += entry.path().filename().string().rfind(".note.dat.", 0) == 0;
+    return "enough rounds: " + std::string(reads >= 3000 && kills >= 120 ? "yes" : "no")
+           + ", bad reads: " + std::to_string(badReads) + ", failed saves: " + std::to_string(failedSaves)
+           + ", last save: " + (lastSaved && notes.load(1).record.noteText == "last" ? "whole" : "lost")
+           + ", temporaries left: " + std::to_string(temporaries);
+}
+
+constexpr const char *kSoundRace = "enough rounds: yes, bad reads: 0, failed saves: 0, last save: whole, temporaries left: 0";
+
+TEST(NoteFile, SavesKilledInAWritableFolderLeaveNoTemporariesAndNoBadReads)
+{
+    TempFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    SettableClock clock(kSunday);
+    NoteRecord first{"", kRacingTexts[1], 0, "", 9.0f, false, false};
+    ASSERT_TRUE(NoteFile(folder.path(), clock).save(1, first).saved());
+    test::makeWritableByAll(folder / "note.dat");
+    test::makeWritableByAll(folder / "config.dat");
+    EXPECT_EQ(test::runUnprivileged([&] { return saveWhileKillingAndReading(folder.path()); }), kSoundRace);
+}
+
+// Where the folder takes no new file, saves go into the file itself.
+TEST(NoteFile, SavesInPlaceKilledAndRacingNeverGiveACutOrMixedNote)
+{
+    TempFolder folder;
+    SettableClock clock(kSunday);
+    NoteRecord first{"", kRacingTexts[1], 0, "", 9.0f, false, false};
+    ASSERT_TRUE(NoteFile(folder.path(), clock).save(1, first).saved());
+    test::makeWritableByAll(folder / "note.dat");
+    test::makeWritableByAll(folder / "config.dat");
+    test::makeReadOnly(folder.path());
+    EXPECT_EQ(test::runUnprivileged([&] { return saveWhileKillingAndReading(folder.path()); }), kSoundRace);
 }
 #endif
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kivora {
 namespace {
 
@@ -22,10 +24,13 @@ TEST(WeekdayText, NamesSundayFirstAndNothingOutsideTheWeek)
         EXPECT_EQ(weekdayText(number), expected[number]) << number;
 }
 
+// Sizes no font can take give 0, the size of a note that has none.
 TEST(FontSize, WholePointsRoundHalfToEven)
 {
-    const std::pair<double, int> cases[] = {{10.5, 10}, {11.5, 12}, {12.0, 12}, {9.75, 10},
-                                            {0.0, 0}, {1e9, 32767}};
+    const std::pair<double, int> cases[] = {{10.5, 10}, {11.5, 12}, {12.0, 12}, {9.75, 10}, {0.0, 0},
+                                            {1638.0, 1638}, {1638.3, 1638}, {1639.0, 0}, {1e9, 0}, {3.4e38, 0},
+                                            {-12.0, 0}, {std::numeric_limits<double>::infinity(), 0},
+                                            {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const auto &[points, whole] : cases)
         EXPECT_EQ(wholeFontPoints(points), whole) << points;
 }

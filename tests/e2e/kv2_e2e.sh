@@ -3,7 +3,9 @@
 #  1. No window manager: the stored place, the opacity under a resting pointer, a drag by
 #     the pin, an edit saved with Ctrl+S, and a second start that refuses to run.
 #  2. Scale factor 2: the place survives a right press, a click and a drag on the pin.
-#  3. A read-only program folder: the note is still shown; a save says it failed.
+#  3. A read-only program folder: the note is still shown; a save says it failed; where
+#     the note file itself may be written, at scale 2, the save goes into it whole.
+#  A killed save's leftover temporary is gone after the next save (1).
 #  4. Under a window manager (openbox) at Xft.dpi 144: a click, a drag and a double-click
 #     on the pin; Alt+F4 ends kv2 and frees the single-instance lock; so does the end of
 #     the X session.
@@ -59,6 +61,10 @@ opacity() { xprop -id "$1" _NET_WM_WINDOW_OPACITY 2>/dev/null || true; }
 # ---- 1. No window manager ---------------------------------------------------------
 start_x_server
 folder=$(new_fixture plain 600 1500)
+# What a save killed before its rename leaves beside the note; the next save removes it.
+printf "$note2" > "$folder/.note2.dat.Kil1ed"
+chmod 600 "$folder/.note2.dat.Kil1ed"
+give_to_user "$folder/.note2.dat.Kil1ed"
 start_program kv2_pid "$folder/kv2"
 window=$(find_window class kv2) || fail "kv2 showed no window"
 read -r x y < <(window_position "$window")
@@ -90,6 +96,8 @@ case "$saved" in
   *) fail "note2.dat holds: $saved" ;;
 esac
 [ "$(tail -c 27 "$folder/config.dat" | head -c 9)" = "[KVnum]=2" ] || fail "record 4 does not name note 2"
+leftovers=$(cd "$folder" && ls -A | grep '^\.' || true)
+[ -z "$leftovers" ] || fail "temporary files are left after saving: $leftovers"
 kill -0 "$kv2_pid" || fail "kv2 ended after saving"
 find_window class kv2 >/dev/null || fail "the window did not come back after saving"
 
@@ -140,6 +148,33 @@ xdotool mousemove --window "$notice" 5 5 sleep 0.2 key Return
 sleep 0.3
 [ "$before" = "$(cd "$folder" && md5sum ./*)" ] || fail "files in the read-only folder changed"
 kill -0 "$kv2_pid" || fail "kv2 ended after a failed save"
+kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
+
+# A read-only folder whose note file may be written, at scale 2: the save goes into the
+# note file itself, whole, and nothing else changes.
+folder=$(new_fixture "read-only with a writable note" 600 1500)
+printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=2' > "$folder/config.dat"
+printf '"12-14-2026 x","%s",0,"",12,#FALSE#,#FALSE#\r\n' "$(head -c 3000 /dev/zero | tr '\0' a)" > "$folder/note2.dat"
+make_read_only "$folder"
+give_to_user "$folder/note2.dat" "$folder/config.dat"
+chmod u+w "$folder/note2.dat" "$folder/config.dat"
+before=$(cd "$folder" && ls -A && md5sum ./kv2 ./pset.dat ./config.dat)
+start_program kv2_pid QT_SCALE_FACTOR=2 "$folder/kv2"
+window=$(find_window class kv2) || fail "kv2 showed no window from a read-only folder at scale 2"
+xdotool mousemove 400 380 click --repeat 2 --delay 80 1
+sleep 0.2
+xdotool key ctrl+a
+# Two characters the C library's converter gets wrong: one it refuses, one it would give
+# the first one's code; each keeps its own bytes.
+xdotool type --delay 20 "short"$'\uE78D\uFE10'
+xdotool keydown ctrl key s keyup ctrl
+saved_in_place() {
+  [[ "$(cat "$folder/note2.dat")" == '"'*'","short'$'\xA6\xD9\x84\x31\x82\x36''",0,"",12,#FALSE#,#FALSE#'$'\r' ]]
+}
+wait_until 10 saved_in_place || fail "a save in place left note2.dat holding: $(cat -A "$folder/note2.dat" | head -c 300)"
+[ "$(wc -l < "$folder/note2.dat")" = 1 ] || fail "the saved note is followed by the old one's end"
+[ -z "$(xdotool search --onlyvisible --name '^注意$' 2>/dev/null || true)" ] || fail "a save in place said it failed"
+[ "$before" = "$(cd "$folder" && ls -A && md5sum ./kv2 ./pset.dat ./config.dat)" ] || fail "a save in place changed other files"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 stop_x_server
 

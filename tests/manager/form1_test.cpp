@@ -99,6 +99,22 @@ TEST_F(Form1Test, WithoutAnyFileItStartsShownAndEmpty)
     EXPECT_FALSE(window.menuBar->actions().contains(window.munsys->menuAction()));
 }
 
+// A size no font can take is treated like a missing one: the editor keeps its size.
+TEST_F(Form1Test, ASizeNoFontCanTakeLeavesTheEditorAtItsSize)
+{
+    const double designSize = startOnFiles().Text1->font().pointSizeF();
+    const std::pair<std::string, double> cases[] = {
+        {"0", designSize},   {"-12", designSize},  {"3.4e38", designSize}, {"1e39", designSize},
+        {"1639", designSize}, {"340282350000000000000000000000000000000", designSize},
+        {"1638", 1638.0},    {"10.5", 10.5}};
+    for (const auto &[size, shown] : cases) {
+        folder.writeBytes("note.dat", "\"s\",\"words\",0,\"\"," + size + ",#FALSE#,#FALSE#\r\n");
+        Form1 &window = start("00100");
+        EXPECT_EQ(window.Text1->font().pointSizeF(), shown) << size;
+        EXPECT_EQ(window.Text1->toPlainText(), QStringLiteral("words"));
+    }
+}
+
 TEST_F(Form1Test, TreeAndMenuLoadNotesAndSaveWritesNoteAndCurrentRecord)
 {
     writeNote(1, "一号");

@@ -60,7 +60,7 @@ protected:
 
     void writeNote(NoteSlot slot, const NoteRecord &record)
     {
-        folder.writeBytes(noteFileName(slot), utf8ToGb18030(formatNoteRecord(record)));
+        folder.writeBytes(noteFileName(slot), utf8ToGb18030(formatNoteRecord(record)).value());
     }
 
     NoteWindowServices services()
@@ -166,6 +166,22 @@ TEST_F(NoteWindowTest, MissingFilesGiveTheResetPlaceAndNoNote)
     EXPECT_EQ(folder.readBytes("config.dat"), "");
     for (QLabel *label : {note->Label3, note->Label4, note->Label5})
         EXPECT_EQ(background(label, QPalette::WindowText), QColor(Qt::black));
+}
+
+// A size no font can take is treated like a missing one: the text keeps its size.
+TEST_F(NoteWindowTest, ASizeNoFontCanTakeLeavesTheTextAtItsSize)
+{
+    const std::pair<std::string, int> cases[] = {{"0", 9},       {"-12", 9},   {"0.4", 9},   {"3.4e38", 9},
+                                                 {"1e39", 9},    {"99999", 9}, {"1639", 9},  {"340282350000000000000000000000000000000", 9},
+                                                 {"1638", 1638}, {"20", 20}};
+    folder.writeBytes("config.dat", configWith('1', '0', '0'));
+    for (const auto &[size, shown] : cases) {
+        folder.writeBytes("note.dat", "\"s\",\"words\",0,\"\"," + size + ",#FALSE#,#FALSE#\r\n");
+        Form1 *note = start();
+        EXPECT_EQ(note->Text1->font().pointSize(), shown) << size;
+        EXPECT_EQ(note->Text1->toPlainText(), QStringLiteral("words"));
+        window.reset();
+    }
 }
 
 struct ChoiceCase {

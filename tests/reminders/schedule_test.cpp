@@ -2,6 +2,9 @@
 #include "reminderentry.h"
 #include "reminderschedulefile.h"
 #include "tempfolder.h"
+#ifndef _WIN32
+#include "fileopens.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,24 @@ TEST(ReminderScheduleFile, ReadsTheThreeQuotedEntries)
     EXPECT_EQ(entry::modeOf(schedule.entry(3)), ReminderMode::Yearly);
     EXPECT_EQ(entry::monthOf(schedule.entry(3)), 10);
 }
+
+#ifndef _WIN32
+// A schedule caught in the middle of a save in place is read again; a whole one once.
+TEST(ReminderScheduleFile, ReadsAgainOnlyWhatIsNotWhole)
+{
+    const std::pair<std::string, int> cases[] = {{"\"00000|9:05:00\",\"\",\"\"\r\n", 1},
+                                                 {"\"00000|9:05:00\",\"\",\"\"\r\n:00\"\r\n", 5},
+                                                 {"\"00000|9:05:00\",\"001", 5}};
+    for (const auto &[bytes, reads] : cases) {
+        TempFolder folder;
+        folder.writeBytes("remin.ini", bytes);
+        ReminderSchedule schedule;
+        EXPECT_EQ(test::opensDuring(folder / "remin.ini", [&] { schedule = ReminderScheduleFile(folder.path()).read(); }), reads)
+            << bytes;
+        EXPECT_EQ(schedule.entry(1), "00000|9:05:00");
+    }
+}
+#endif
 
 TEST(ReminderScheduleFile, WritingOneSlotWritesTheOthersBackByteForByte)
 {

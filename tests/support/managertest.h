@@ -62,7 +62,7 @@ protected:
         record.backColor = 255;
         record.fontName = "宋体";
         record.fontSize = 12;
-        folder.writeBytes(noteFileName(slot), utf8ToGb18030(formatNoteRecord(record)));
+        folder.writeBytes(noteFileName(slot), utf8ToGb18030(formatNoteRecord(record)).value());
     }
 
     Form1 &start(const std::string &recordDigits)
