@@ -1,7 +1,7 @@
 // GB18030 both ways. Any bytes decode to well-formed UTF-8, and bytes that decode
 // without a replacement character are encoded back to themselves (code page 936's euro
 // byte stands for both euro forms). Any text of Unicode characters is encoded without
-// loss: decoding gives it back.
+// loss: it can always be stored, and decoding gives it back.
 #include "fuzzsupport.h"
 #include "gb18030.h"
 
@@ -17,17 +17,19 @@ void checkDecoding(std::string_view bytes)
     KV_REQUIRE(fuzz::isValidUtf8(text));
     if (text.find(kReplacement) != std::string::npos)
         return;
-    const std::string encoded = utf8ToGb18030(text);
-    KV_REQUIRE(gb18030ToUtf8(encoded) == text);
+    const auto encoded = utf8ToGb18030(text);
+    KV_REQUIRE(encoded.has_value());
+    KV_REQUIRE(gb18030ToUtf8(*encoded) == text);
     if (text.find(kEuro) == std::string::npos)
-        KV_REQUIRE(encoded == bytes);
+        KV_REQUIRE(*encoded == bytes);
 }
 
 void checkEncoding(const std::string &text)
 {
     using namespace kivora;
-    const std::string bytes = utf8ToGb18030(text);
-    KV_REQUIRE(gb18030ToUtf8(bytes) == text);
+    const auto bytes = utf8ToGb18030(text);
+    KV_REQUIRE(bytes.has_value());
+    KV_REQUIRE(gb18030ToUtf8(*bytes) == text);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The number texts of the files: a font size or position written in its shortest
 // decimal form reads back as the same float by every reader that takes it, never with
-// an exponent; whole font points stay within a 16-bit size and round a half to even;
+// an exponent; whole font points round a half to even, and a size no font can take gives 0;
 // the leading number of an entry field is the value of its leading digits.
 #include "decimaltext.h"
 #include "fontsize.h"
@@ -33,16 +33,13 @@ void checkDecimal(float value)
 void checkWholePoints(double points)
 {
     const std::int16_t whole = wholeFontPoints(points);
-    if (!std::isfinite(points))
+    if (!isUsableFontSize(points)) {
+        KV_REQUIRE(whole == 0);
         return;
-    if (std::fabs(points) <= std::numeric_limits<std::int16_t>::max()) {
-        KV_REQUIRE(std::fabs(whole - points) <= 0.5);
-        if (std::fabs(whole - points) == 0.5)
-            KV_REQUIRE(whole % 2 == 0);
-    } else {
-        KV_REQUIRE(whole == (points > 0 ? std::numeric_limits<std::int16_t>::max()
-                                        : std::numeric_limits<std::int16_t>::min()));
     }
+    KV_REQUIRE(std::fabs(whole - points) <= 0.5);
+    if (std::fabs(whole - points) == 0.5)
+        KV_REQUIRE(whole % 2 == 0);
 }
 
 void checkLeadingNumber(const std::string &text)
