@@ -8,7 +8,7 @@ kivora_packages=(
   libcanberra-dev
   libgtest-dev libbenchmark-dev
   libxcb1-dev xvfb xauth xdotool openbox x11-utils x11-xserver-utils
-  fonts-wqy-microhei fp-utils-3.2.2 trayer
+  fonts-wqy-microhei fp-utils-3.2.2 trayer stress-ng bc
 )
 
 kivora_install_missing() {
