@@ -45,8 +45,18 @@ main_window_shown() { [ -n "$(main_window)" ]; }
 main_window_hidden() { [ -z "$(main_window)" ]; }
 program_windows() { xdotool search --onlyvisible --class quillary2 2>/dev/null | sort; }
 any_program_window() { [ -n "$(program_windows)" ]; }
-# a_window_beyond IDS: a window of the program is visible that is not among IDS.
-a_window_beyond() { [ -n "$(comm -13 <(echo "$1") <(program_windows))" ]; }
+# menu_open: a pop-up menu of the program is on the screen: a window of its own on the
+# root, placed without the window manager, that is no balloon (a tool tip).
+menu_open() {
+  local id
+  for id in $(program_windows); do
+    xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
+    xwininfo -children -id "$id" | grep -q 'Parent window id: .*(the root window)' || continue
+    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP && continue
+    return 0
+  done
+  return 1
+}
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 lock_gone() { [ ! -e "$e2e_home/runtime/quillary2.lock" ] && [ ! -e "$e2e_home/runtime/quillary2.fifo" ]; }
 now() { date +%s.%N; }
@@ -65,14 +75,14 @@ icon_docked() { xwininfo -tree -id "$tray" | grep -q '"quillary2"'; }
 # choose_tray_item N BUTTON: opens the tray menu with BUTTON on the icon and picks its
 # Nth item (separators do not count).
 choose_tray_item() {
-  local X Y WIDTH HEIGHT WINDOW SCREEN before _
+  local X Y WIDTH HEIGHT WINDOW SCREEN _
   wait_until 20 icon_docked || fail "no icon in the notification area"
   eval "$(xdotool getwindowgeometry --shell "$tray")"
-  before=$(program_windows)
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$2"
-  wait_until 10 a_window_beyond "$before" || fail "the tray menu did not open (button $2)"
+  wait_until 10 menu_open || fail "the tray menu did not open (button $2)"
   for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
+  wait_until 10 eval '! menu_open' || fail "the tray menu stayed open"
 }
 
 # start_manager FOLDER SCALE: starts it and waits for the main window after the splash;
