@@ -69,17 +69,23 @@ start_tray_host() {
   tray=$(find_window class trayer) || fail "trayer showed no notification area"
 }
 
-# icon_docked: the manager's icon sits in the notification area.
-icon_docked() { xwininfo -tree -id "$tray" | grep -q '"quillary2"'; }
+# icon_window: the manager's icon docked in the notification area, if it is.
+icon_window() { xwininfo -tree -id "$tray" | awk '/"quillary2"/ { print $1; exit }'; }
+icon_docked() { [ -n "$(icon_window)" ]; }
 
 # choose_tray_item N BUTTON: opens the tray menu with BUTTON on the icon and picks its
 # Nth item (separators do not count).
 choose_tray_item() {
   local X Y WIDTH HEIGHT WINDOW SCREEN _
   wait_until 20 icon_docked || fail "no icon in the notification area"
-  eval "$(xdotool getwindowgeometry --shell "$tray")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$2"
-  wait_until 10 menu_open || fail "the tray menu did not open (button $2)"
+  # The notification area may still be growing around an icon just docked: click where
+  # the icon is now, again if the first click came before it stood still.
+  for _ in 1 2 3; do
+    eval "$(xdotool getwindowgeometry --shell "$(icon_window)")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$2"
+    wait_until 5 menu_open && break
+  done
+  menu_open || fail "the tray menu did not open (button $2)"
   for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
   wait_until 10 eval '! menu_open' || fail "the tray menu stayed open"
@@ -197,8 +203,9 @@ read -r x y < <(window_position "$window")
 xdotool mousemove $((x + 300)) $((y + 100)) click 1 key alt+s Down Down Down Return
 find_window name '^注意$' >/dev/null || fail "the failed log-on removal said nothing"
 xdotool key Return
-test -f "$entry_folder/Quillary2.desktop" || fail "the entry went although its folder is read-only"
-[ "$(record "$folder" 1)" = "[kvrun]=1" ] || fail "record 1 is $(record "$folder" 1) while the entry stays"
+# Whatever the handler still does after the notice is done once the manager has ended.
 kill -TERM "$manager"
 end_cleanly "late tray"
+test -f "$entry_folder/Quillary2.desktop" || fail "the entry went although its folder is read-only"
+[ "$(record "$folder" 1)" = "[kvrun]=1" ] || fail "record 1 is $(record "$folder" 1) while the entry stays"
 echo "quillary2 start and end end-to-end: all passed"
