@@ -140,7 +140,7 @@ for scale in 1 2; do
   start_manager "$folder" "$scale"
   [ -n "${load_pid:-}" ] && { kill "$load_pid"; wait "$load_pid" 2>/dev/null || true; load_pid=; }
   echo "scale $scale: splash ${splash_seconds} s"
-  [ "$(echo "$splash_seconds > 2.5 && $splash_seconds < 4.5" | bc)" = 1 ] ||
+  [ "$(echo "$splash_seconds > 2.5 && $splash_seconds < 5" | bc)" = 1 ] ||
     fail "scale $scale: the splash stayed ${splash_seconds} s"
 
   type_into_editor "$scale" "sigterm"

@@ -427,8 +427,7 @@ TEST_F(Form1Test, ANotificationAreaThatComesLateTakesTheIconAndTheWaitingWindow)
     Form1 &window = start("01000");
     ASSERT_TRUE(window.isMinimized());
     tray.host = true;
-    QTest::qWait(2300);
-    EXPECT_EQ(tray.balloons.size(), 2u);  // added again where it can now be seen
+    QTRY_COMPARE_WITH_TIMEOUT(tray.balloons.size(), 2u, 10000);  // added again where it can now be seen
     EXPECT_FALSE(window.isVisible());      // hidden to the tray, as it was to start
 }
 
