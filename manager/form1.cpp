@@ -13,16 +13,17 @@
 #include "framework/processstarter.h"
 #include "framework/programinfo.h"
 #include "framework/twips.h"
+#include "keyclickwatcher.h"
 #include "notefile.h"
 #include "os/cdtray.h"
 #include "os/helpviewer.h"
 #include "settingsrecordfile.h"
 #include "systemclock.h"
+#include "tabtyper.h"
 #include "weekdaytext.h"
 
 #include <QAction>
 #include <QCursor>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -47,63 +48,6 @@ std::int32_t windowsColour(const QColor &colour)
 {
     return colour.red() + 256 * colour.green() + 65536 * colour.blue();
 }
-
-// Enter, Return and Space on a tree node act as a click on it.
-class KeyClickWatcher : public QObject {
-public:
-    KeyClickWatcher(QWidget *widget, std::function<void()> onClick)
-        : QObject(widget), m_onClick(std::move(onClick))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & ~Qt::KeypadModifier)
-            return false;
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Space)
-            return false;
-        m_onClick();
-        return true;
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
-// Tab moves the focus out of the editor as in the dialogs; Ctrl+Tab types a tab.
-class TabTyper : public QObject {
-public:
-    explicit TabTyper(QPlainTextEdit *editor) : QObject(editor), m_editor(editor)
-    {
-        editor->setTabChangesFocus(true);
-        editor->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        // Ctrl+Tab may come as a shortcut override first; take it for the editor.
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::ControlModifier)
-            return false;
-        if (event->type() == QEvent::ShortcutOverride) {
-            event->accept();
-            return true;
-        }
-        m_editor->insertPlainText(QStringLiteral("\t"));
-        return true;
-    }
-
-private:
-    QPlainTextEdit *m_editor;
-};
 
 // Raises Click for a left press and release on a widget that has none of its own.
 class ClickWatcher : public QObject {
