@@ -2,8 +2,9 @@
 # End-to-end: how the real manager quillary2 starts and ends, as an unprivileged user on
 # virtual X servers with a notification area (trayer), at scale factors 1 and 2.
 #  1. The splash stays just over three seconds, also with the processor busy.
-#  2. SIGTERM with unsaved text asks the save question once, however often it is sent;
-#     "是" saves, and the reminder warning does not come although a reminder is armed.
+#  2. SIGTERM with unsaved text (a tab typed with Ctrl+Tab among it) asks the save
+#     question once, however often it is sent; "是" saves, and the reminder warning does
+#     not come although a reminder is armed.
 #  3. "退出" of the tray menu, opened by a right or a left click, ends the manager with
 #     exit code 0 and removes its lock and channel.
 #  4. From a read-only program folder a save on SIGTERM that fails keeps the manager
@@ -143,14 +144,16 @@ for scale in 1 2; do
   [ "$(echo "$splash_seconds > 2.5 && $splash_seconds < 5" | bc)" = 1 ] ||
     fail "scale $scale: the splash stayed ${splash_seconds} s"
 
-  type_into_editor "$scale" "sigterm"
+  type_into_editor "$scale" "sig"
+  xdotool key ctrl+Tab type "term"  # Ctrl+Tab types a tab in the editor
   kill -TERM "$manager"
   find_window name '^提示$' >/dev/null || fail "scale $scale: SIGTERM with unsaved text asked nothing"
   kill -TERM "$manager"
   kill -TERM "$manager"
   xdotool key alt+y
   end_cleanly "scale $scale, SIGTERM"
-  grep -q "sigterm" <(iconv -f GB18030 -t UTF-8 "$folder/note3.dat") || fail "scale $scale: 是 saved nothing"
+  grep -qP "sig\tterm" <(iconv -f GB18030 -t UTF-8 "$folder/note3.dat") ||
+    fail "scale $scale: 是 saved $(iconv -f GB18030 -t UTF-8 "$folder/note3.dat")"
 
   # ---- 3. Exit from the tray menu, right and left click --------------------------
   write_records "$folder" 00300
