@@ -123,7 +123,7 @@ end_cleanly() {
 
 busy=()
 if command -v stress-ng >/dev/null; then
-  busy=(stress-ng --cpu 2 --quiet)
+  busy=(stress-ng --cpu 2 --quiet --temp-path "$e2e_work")
 else
   echo "stress-ng missing: the splash is timed on an idle processor" >&2
 fi
@@ -139,7 +139,11 @@ for scale in 1 2; do
     e2e_pids+=("$load_pid")
   fi
   start_manager "$folder" "$scale"
-  [ -n "${load_pid:-}" ] && { kill "$load_pid"; wait "$load_pid" 2>/dev/null || true; load_pid=; }
+  if [ -n "${load_pid:-}" ]; then
+    kill "$load_pid" 2>/dev/null || fail "the processor load ended before the manager had started"
+    wait "$load_pid" 2>/dev/null || true
+    load_pid=
+  fi
   echo "scale $scale: splash ${splash_seconds} s"
   [ "$(echo "$splash_seconds > 2.5 && $splash_seconds < 5" | bc)" = 1 ] ||
     fail "scale $scale: the splash stayed ${splash_seconds} s"
@@ -211,4 +215,5 @@ kill -TERM "$manager"
 end_cleanly "late tray"
 test -f "$entry_folder/Quillary2.desktop" || fail "the entry went although its folder is read-only"
 [ "$(record "$folder" 1)" = "[kvrun]=1" ] || fail "record 1 is $(record "$folder" 1) while the entry stays"
+chmod -R u+w "$e2e_work" 2>/dev/null || true  # run without root, the clean-up may remove it
 echo "quillary2 start and end end-to-end: all passed"
