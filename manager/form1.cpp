@@ -15,10 +15,12 @@
 #include "framework/processstarter.h"
 #include "framework/programinfo.h"
 #include "framework/twips.h"
+#include "keyclickwatcher.h"
 #include "notefile.h"
 #include "os/cdtray.h"
 #include "settingsrecordfile.h"
 #include "systemclock.h"
+#include "tabtyper.h"
 #include "weekdaytext.h"
 
 #include <QAction>
@@ -110,10 +112,12 @@ void Form1::createControls()
     TreeView1->setIconSize(QSize(16, 16));
     Twips::place(TreeView1, 180, 120, 1695, 2175);
     connect(TreeView1, &QTreeWidget::itemClicked, this, &Form1::onTreeView1Click);
+    new KeyClickWatcher(TreeView1, [this] { onTreeView1Click(); });
 
     Text1 = new QPlainTextEdit(surface);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Twips::place(Text1, 2040, 120, 3795, 2175);
+    new TabTyper(Text1);
     new ClickWatcher(Text1->viewport(), [this] { setStatus(QStringLiteral("就绪")); });
     new ClickWatcher(surface, [this] { setStatus(QStringLiteral("就绪")); });
 
@@ -345,6 +349,8 @@ bool Form1::writeNote(bool reportSaved)
     }
     NoteRecord record = m_note;
     record.noteText = noteTextForFile(editorText());
+    // The size the note is shown at, also when its file had none to give.
+    record.fontSize = static_cast<float>(Text1->font().pointSizeF());
     const NoteSaveResult result =
         NoteFile(m_services.reminders.programFolder, *m_services.reminders.clock).save(m_editSlot, record);
     if (!result.saved()) {
@@ -543,24 +549,19 @@ void Form1::onTrayCallback(int mouseMessage)
 
 void Form1::onQueryUnload(bool &cancel)
 {
-    if (editorText() != m_savedEditorText) {
-        const QString question = QStringLiteral("是否保存对便条%1的修改?").arg(m_editSlot);
-        if (MsgBox::show(this, question, MsgBoxStyle::YesNoQuestion, QStringLiteral("提示")) == MsgBoxAnswer::Yes &&
-            !writeNote(false)) {
-            cancel = true;  // the text that could not be saved stays in the editor
-            return;
-        }
+    // A close asked while the exit questions are open (a second request of the system,
+    // a tray command) is the same close: the open questions decide.
+    if (m_askingToEnd) {
+        cancel = true;
+        return;
     }
-    const SettingsRecordFile records(m_services.reminders.programFolder);
-    if (!m_endRequested && records.numericValue(SettingsRecord::ReminderNote) != 0) {
-        const QString warning = QStringLiteral("您还有定时提醒任务正在运行,如果退出程序,定时提醒任务将无法完成\r\n"
-                                               "选“是”将退出程序,选“否”将隐藏程序窗口");
-        if (MsgBox::show(this, warning, MsgBoxStyle::YesNoQuestion, QStringLiteral("提示")) == MsgBoxAnswer::No) {
-            cancel = true;
-            hideWindow();
-            munsysfsorh->setText(kShowWindowCaption);
-            return;
-        }
+    m_askingToEnd = true;
+    const bool confirmed = confirmEnd();
+    m_askingToEnd = false;
+    if (!confirmed) {
+        cancel = true;
+        m_endRequested = false;  // a later request asks again
+        return;
     }
     // Whatever record 5 says now, no other form outlives the window.
     m_forms->unloadForm5();
@@ -570,24 +571,57 @@ void Form1::onQueryUnload(bool &cancel)
         m_services.trayIcon->remove();
 }
 
+bool Form1::hasUnsavedText() const
+{
+    return editorText() != m_savedEditorText;
+}
+
+bool Form1::confirmEnd()
+{
+    if (hasUnsavedText()) {
+        const QString question = QStringLiteral("是否保存对便条%1的修改?").arg(m_editSlot);
+        if (MsgBox::show(this, question, MsgBoxStyle::YesNoQuestion, QStringLiteral("提示")) == MsgBoxAnswer::Yes &&
+            !writeNote(false))
+            return false;  // the text that could not be saved stays in the editor
+    }
+    if (m_endRequested)
+        return true;  // the reminder cannot be kept anyway
+    const SettingsRecordFile records(m_services.reminders.programFolder);
+    if (records.numericValue(SettingsRecord::ReminderNote) == 0)
+        return true;
+    const QString warning = QStringLiteral("您还有定时提醒任务正在运行,如果退出程序,定时提醒任务将无法完成\r\n"
+                                           "选“是”将退出程序,选“否”将隐藏程序窗口");
+    if (MsgBox::show(this, warning, MsgBoxStyle::YesNoQuestion, QStringLiteral("提示")) == MsgBoxAnswer::Yes ||
+        m_endRequested)
+        return true;
+    hideWindow();
+    munsysfsorh->setText(kShowWindowCaption);
+    return false;
+}
+
 void Form1::endOnRequest()
 {
     m_endRequested = true;
-    close();
-    m_endRequested = false;
+    // While the exit questions are open they end the program once answered.
+    if (!m_askingToEnd)
+        close();
+}
+
+bool Form1::allowSessionEnd(bool mayAsk)
+{
+    // No question can be asked: unsaved text stops the log-out rather than be lost.
+    if (!mayAsk)
+        return !hasUnsavedText();
+    return unload();
 }
 
 void Form1::onCommitData(QSessionManager &manager)
 {
-    if (!manager.allowsInteraction()) {
-        // No question can be asked: unsaved text stops the logout rather than be lost.
-        if (editorText() != m_savedEditorText)
-            manager.cancel();
-        return;
-    }
-    const bool ended = unload();
-    manager.release();
-    if (!ended)
+    const bool mayAsk = manager.allowsInteraction();
+    const bool allowed = allowSessionEnd(mayAsk);
+    if (mayAsk)
+        manager.release();
+    if (!allowed)
         manager.cancel();
 }
 

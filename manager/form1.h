@@ -89,7 +89,12 @@ public:
     void ToggleMainWindow();
     // Ends the program when the system asks it to (SIGTERM): the save question still
     // comes, the reminder warning does not, since the reminder cannot be kept anyway.
+    // Asked again while the questions are open, it is still the one request.
     void endOnRequest();
+    // Whether an ending desktop session may end the program; `mayAsk` is false when the
+    // session allows no question, and then unsaved text refuses.
+    bool allowSessionEnd(bool mayAsk);
+    bool hasUnsavedText() const;
     // Brings the window forward for a second start of the program.
     void bringToFront();
 
@@ -129,6 +134,8 @@ private:
     TrayData trayData(const QString &balloon) const;
     void watchForLateTray();
     QString editorText() const;
+    // The exit questions; false when the program is to stay.
+    bool confirmEnd();
 
     ManagerServices m_services;
     std::unique_ptr<ReminderForms> m_forms;
@@ -137,6 +144,7 @@ private:
     QTimer *m_trayWatch = nullptr;
     int m_trayChecks = 0;
     bool m_endRequested = false;
+    bool m_askingToEnd = false;
     std::int16_t m_editSlot = 0;
     NoteRecord m_note;
     // The note's text as the editor showed it after the last load or save.

@@ -14,12 +14,18 @@ int trayMouseMessageOf(QSystemTrayIcon::ActivationReason reason)
     return 0;
 }
 
-QtTrayIcon::QtTrayIcon(const QIcon &icon) : m_icon(icon)
+QtTrayIcon::QtTrayIcon(const QIcon &icon) : m_icon(icon, this)
 {
-    connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (const int message = trayMouseMessageOf(reason))
-            Q_EMIT callback(message);
-    });
+    // Qt tells an activation from inside the icon window's own mouse event. The callback
+    // may pop up a menu whose exit command removes the icon and with it that window, so
+    // it runs only once the event is over.
+    connect(
+        &m_icon, &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason reason) {
+            if (const int message = trayMouseMessageOf(reason))
+                Q_EMIT callback(message);
+        },
+        Qt::QueuedConnection);
 }
 
 bool QtTrayIcon::hostAvailable() const

@@ -64,13 +64,16 @@ void LogOnStart::toggleNoteStart(QWidget *parent)
         SettingsRecordFile(m_services.programFolder).characterValue(SettingsRecord::NoteAutostart);
     if (last == '0' || last == '1') {
         const bool on = last == '0';
-        if (changeEntry(on, kNoteEntry, "kv2", parent)) {
-            m_rememberedNoteStart = on ? 1 : 0;
-            if (m_mainWindow.munautorun)
-                m_mainWindow.munautorun->setText(on ? kCancelNoteStartCaption : kSetNoteStartCaption);
-            MsgBox::show(parent, on ? QStringLiteral("已设为开机启动") : QStringLiteral("已取消开机启动"),
-                         MsgBoxStyle::Ok, QStringLiteral("注意"));
+        if (!changeEntry(on, kNoteEntry, "kv2", parent)) {
+            // The entry is as it was, and so are the record and the caption that name it.
+            m_rememberedNoteStart = on ? 0 : 1;
+            return;
         }
+        m_rememberedNoteStart = on ? 1 : 0;
+        if (m_mainWindow.munautorun)
+            m_mainWindow.munautorun->setText(on ? kCancelNoteStartCaption : kSetNoteStartCaption);
+        MsgBox::show(parent, on ? QStringLiteral("已设为开机启动") : QStringLiteral("已取消开机启动"),
+                     MsgBoxStyle::Ok, QStringLiteral("注意"));
     }
     writeRecord(static_cast<int>(SettingsRecord::NoteAutostart), m_rememberedNoteStart, parent);
 }

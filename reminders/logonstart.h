@@ -21,7 +21,8 @@ public:
     bool setNoteStart(bool on, QWidget *parent);
     bool setManagerStart(bool on, QWidget *parent);
     // The log-on menu item: registers or removes by record 1's last character, tells the
-    // user, and writes record 1 from the remembered state.
+    // user, and writes record 1 from the remembered state. A refused change leaves the
+    // record and the caption naming the entry as it still is.
     void toggleNoteStart(QWidget *parent);
 
     int rememberedNoteStart() const { return m_rememberedNoteStart; }

@@ -57,6 +57,23 @@ TEST(XdgAutostart, AFolderThatCannotBeMadeIsAFailureNotASuccess)
     EXPECT_FALSE(describeWriteFailure(result).empty());
 }
 
+// A folder holding a file stands where the entry would be: no user, root included, can
+// write the entry there or remove it.
+TEST(XdgAutostart, AnEntryThatCannotBeWrittenOrRemovedIsAFailure)
+{
+    TempFolder home;
+    XdgAutostart autostart(home / "autostart");
+    std::filesystem::create_directories(autostart.entryPath("Quillary2"));
+    home.writeBytes("autostart/Quillary2.desktop/inside", "x");
+    const WriteResult added = autostart.add("Quillary2", "/opt/kv2");
+    EXPECT_FALSE(added.ok);
+    EXPECT_FALSE(describeWriteFailure(added).empty());
+    const WriteResult removed = autostart.remove("Quillary2");
+    EXPECT_FALSE(removed.ok);
+    EXPECT_FALSE(describeWriteFailure(removed).empty());
+    EXPECT_TRUE(std::filesystem::is_directory(autostart.entryPath("Quillary2")));
+}
+
 // A Run key in memory that logs its calls and can refuse them.
 class FakeRunKey final : public RunKeyRegistry {
 public:

@@ -117,5 +117,97 @@ TEST_F(ExitTest, AnEndRequestedByTheSystemAsksOnlyTheSaveQuestion)
     EXPECT_EQ(programEnds, 1);
 }
 
+TEST_F(ExitTest, RequestsRepeatedDuringTheSaveQuestionAreTheOneRequest)
+{
+    Form1 &window = startOnNoteTwo('2');
+    window.Text1->setPlainText(QStringLiteral("改过"));
+    int questionsOpen = 0;
+    MsgBox::setPresenter([&](const MsgBoxRequest &request) {
+        boxes.shown.push_back(request);
+        ++questionsOpen;
+        window.endOnRequest();  // the system asks again while the question is open
+        window.endOnRequest();
+        window.close();
+        return MsgBoxAnswer::No;
+    });
+    window.endOnRequest();
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{kSaveQuestionTwo});
+    EXPECT_EQ(questionsOpen, 1);
+    EXPECT_FALSE(window.isLoaded());
+    EXPECT_EQ(programEnds, 1);
+}
+
+TEST_F(ExitTest, AnEndRequestedDuringTheReminderWarningEndsWhateverTheAnswer)
+{
+    Form1 &window = startOnNoteTwo('2');
+    MsgBox::setPresenter([&](const MsgBoxRequest &request) {
+        boxes.shown.push_back(request);
+        window.endOnRequest();
+        return MsgBoxAnswer::No;
+    });
+    window.close();
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{kReminderWarning});
+    EXPECT_FALSE(window.isLoaded());
+}
+
+TEST_F(ExitTest, AnEndThatAFailedSaveStoppedLeavesLaterExitsAsBefore)
+{
+    Form1 &window = startOnNoteTwo('2');
+    std::filesystem::remove(folder / "note2.dat");
+    std::filesystem::create_directory(folder / "note2.dat");
+    window.Text1->setPlainText(QStringLiteral("不能丢"));
+    boxes.answers = {Yes};
+    window.endOnRequest();
+    ASSERT_TRUE(window.isLoaded());
+
+    boxes.shown.clear();  // the user's own exit warns of the reminder again
+    boxes.answers = {No, No};
+    window.close();
+    EXPECT_EQ(boxes.texts(), (std::vector<QString>{kSaveQuestionTwo, kReminderWarning}));
+    ASSERT_TRUE(window.isLoaded());
+
+    boxes.shown.clear();  // and the system's next request ends it
+    boxes.answers = {No};
+    window.endOnRequest();
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{kSaveQuestionTwo});
+    EXPECT_FALSE(window.isLoaded());
+}
+
+struct SessionCase {
+    const char *name;
+    bool unsaved;
+    bool mayAsk;
+    std::deque<MsgBoxAnswer> answers;
+    bool allowed;
+    bool ended;
+};
+
+void PrintTo(const SessionCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SessionEnd : public ExitTest, public ::testing::WithParamInterface<SessionCase> {};
+
+TEST_P(SessionEnd, UnsavedTextIsNeverLostToALogOut)
+{
+    const SessionCase &c = GetParam();
+    Form1 &window = startOnNoteTwo('0');
+    if (c.unsaved)
+        window.Text1->setPlainText(QStringLiteral("改过"));
+    boxes.answers = c.answers;
+    EXPECT_EQ(window.allowSessionEnd(c.mayAsk), c.allowed);
+    EXPECT_EQ(!window.isLoaded(), c.ended);
+    EXPECT_EQ(boxes.shown.size(), c.answers.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SessionEnd,
+    ::testing::Values(SessionCase{"SilentWithUnsavedTextRefuses", true, false, {}, false, false},
+                      SessionCase{"SilentWithNothingUnsavedAllows", false, false, {}, true, false},
+                      SessionCase{"AskedAndSavedEnds", true, true, {Yes}, true, true},
+                      SessionCase{"AskedNothingUnsavedEnds", false, true, {}, true, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kivora

@@ -5,6 +5,7 @@
 #include "framework/formtimer.h"
 #include "framework/label.h"
 #include "framework/programinfo.h"
+#include "noteslot.h"
 #include "managertest.h"
 #include "qttrayicon.h"
 #include "systemclock.h"
@@ -139,6 +140,49 @@ TEST_F(Form1Test, TreeAndMenuLoadNotesAndSaveWritesNoteAndCurrentRecord)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+struct LoadCase {
+    const char *name;
+    bool byMenu;  // the "载入" menu item, else the tree node
+    int slot;
+    const char *text;
+    const char *status;
+};
+
+void PrintTo(const LoadCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class LoadCommands : public Form1Test, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadCommands, EachLoadsItsOwnNoteAndSavesBackToIt)
+{
+    const LoadCase &c = GetParam();
+    writeNote(1, "一号");
+    writeNote(2, "二号");
+    writeNote(3, "三号");
+    Form1 &window = start("00000");
+    if (c.byMenu)
+        window.munload->actions().at(c.slot - 1)->trigger();
+    else
+        clickNode(c.slot + 1);
+    EXPECT_EQ(window.Text1->toPlainText(), QString::fromUtf8(c.text));
+    EXPECT_EQ(window.Label2->text(), QString::fromUtf8(c.status));
+    window.Text1->setPlainText(QStringLiteral("改过"));
+    ASSERT_TRUE(window.SaveNote());
+    EXPECT_EQ(record(4), "[KVnum]=" + std::to_string(c.slot));
+    EXPECT_NE(gb18030ToUtf8(folder.readBytes(noteFileName(c.slot))).find("改过"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(NodesAndMenu, LoadCommands,
+                         ::testing::Values(LoadCase{"NodeOne", false, 1, "一号", "便条一载入"},
+                                           LoadCase{"NodeTwo", false, 2, "二号", "便条二载入"},
+                                           LoadCase{"NodeThree", false, 3, "三号", "便条三载入"},
+                                           LoadCase{"MenuOne", true, 1, "一号", "便条一载入"},
+                                           LoadCase{"MenuTwo", true, 2, "二号", "便条二载入"},
+                                           LoadCase{"MenuThree", true, 3, "三号", "便条三载入"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(Form1Test, AFailedSaveSaysWhyAndNeverSaysSaved)
 {
     writeNote(2, "原文");
@@ -178,6 +222,71 @@ TEST_F(Form1Test, CancelledColourAndFontDialogsChangeNothing)
     EXPECT_TRUE(window.currentNote().fontBold);
     EXPECT_FALSE(window.currentNote().fontItalic);
     EXPECT_EQ(window.Text1->font().pointSizeF(), 14.0);
+}
+
+TEST_F(Form1Test, TheFontAndColourChosenReachTheSavedFile)
+{
+    writeNote(1, "便条");
+    Form1 &window = start("00100");
+    colourAnswer = QColor(0x10, 0x20, 0x30);
+    QFont chosen = window.Text1->font();
+    chosen.setPointSizeF(15);
+    chosen.setBold(true);
+    chosen.setItalic(true);
+    fontAnswer = chosen;
+    window.muncolour->trigger();
+    window.munfont->trigger();
+    ASSERT_TRUE(window.SaveNote());
+
+    const NoteRecord saved = parseNoteRecord(gb18030ToUtf8(folder.readBytes("note.dat"))).record;
+    EXPECT_EQ(saved.backColor, 0x10 + 256 * 0x20 + 65536 * 0x30);
+    EXPECT_EQ(saved.fontSize, 15.0f);
+    EXPECT_TRUE(saved.fontBold);
+    EXPECT_TRUE(saved.fontItalic);
+    EXPECT_EQ(QString::fromStdString(saved.fontName), window.Text1->font().family());
+}
+
+TEST_F(Form1Test, ANoteWithoutAFileIsSavedAtTheSizeItIsShownAt)
+{
+    Form1 &window = start("00200");  // note2.dat never existed
+    window.Text1->setPlainText(QStringLiteral("新便条"));
+    ASSERT_TRUE(window.SaveNote());
+    const NoteRecord saved = parseNoteRecord(gb18030ToUtf8(folder.readBytes("note2.dat"))).record;
+    EXPECT_GT(saved.fontSize, 0.0f);
+    EXPECT_EQ(saved.fontSize, static_cast<float>(window.Text1->font().pointSizeF()));
+}
+
+TEST_F(Form1Test, EnterAndSpaceOnATreeNodeActAsAClick)
+{
+    writeNote(2, "二号");
+    writeNote(3, "三号");
+    Form1 &window = start("00000");
+    const QTreeWidgetItem *root = window.TreeView1->topLevelItem(0);
+    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Return, 1}, {Qt::Key_Space, 2}, {Qt::Key_Enter, 1}};
+    for (const auto &[key, child] : keys) {
+        window.TreeView1->setCurrentItem(root->child(child));
+        QTest::keyClick(window.TreeView1, key);
+        EXPECT_EQ(window.editSlot(), child + 1) << key;
+        EXPECT_EQ(window.Text1->toPlainText(), child == 1 ? QStringLiteral("二号") : QStringLiteral("三号")) << key;
+    }
+    window.TreeView1->setCurrentItem(window.TreeView1->topLevelItem(2));  // "查看便条"
+    QTest::keyClick(window.TreeView1, Qt::Key_Return);
+    EXPECT_EQ(starter.calls.size(), 1u);
+}
+
+TEST_F(Form1Test, TabLeavesTheEditorAndCtrlTabTypesATab)
+{
+    Form1 &window = start("00000");
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Text1->setFocus();
+    ASSERT_TRUE(window.Text1->hasFocus());
+    QTest::keyClick(window.Text1, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window.Text1->toPlainText(), QStringLiteral("\t"));
+    EXPECT_TRUE(window.Text1->hasFocus());
+    QTest::keyClick(window.Text1, Qt::Key_Tab);
+    EXPECT_EQ(window.Text1->toPlainText(), QStringLiteral("\t"));
+    EXPECT_FALSE(window.Text1->hasFocus());
 }
 
 TEST_F(Form1Test, ClockShowsTheTimeAndTheDateUnderThePointer)
@@ -308,6 +417,21 @@ INSTANTIATE_TEST_SUITE_P(Messages, TrayCallback,
                                            TrayCase{"DoubleClick", 0x203, false}, TrayCase{"Move", 0x200, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Qt tells an activation inside the icon window's own mouse event; a menu run there whose
+// exit removes the icon pulls that window from under the event.
+TEST(TrayActivation, TheCallbackRunsOnlyAfterTheIconsOwnEvent)
+{
+    QtTrayIcon icon{QIcon()};
+    std::vector<int> messages;
+    QObject::connect(&icon, &TrayIcon::callback, [&](int message) { messages.push_back(message); });
+    auto *qtIcon = icon.findChild<QSystemTrayIcon *>();
+    ASSERT_NE(qtIcon, nullptr);
+    Q_EMIT qtIcon->activated(QSystemTrayIcon::Context);
+    EXPECT_TRUE(messages.empty());
+    QTRY_COMPARE(messages.size(), 1u);
+    EXPECT_EQ(messages[0], 0x205);
+}
+
 TEST(TrayActivation, QtReasonsMapOntoTheIconsMouseMessages)
 {
     EXPECT_EQ(trayMouseMessageOf(QSystemTrayIcon::Trigger), 0x202);
@@ -360,8 +484,7 @@ TEST_F(Form1Test, ANotificationAreaThatComesLateTakesTheIconAndTheWaitingWindow)
     Form1 &window = start("01000");
     ASSERT_TRUE(window.isMinimized());
     tray.host = true;
-    QTest::qWait(2300);
-    EXPECT_EQ(tray.balloons.size(), 2u);  // added again where it can now be seen
+    QTRY_COMPARE_WITH_TIMEOUT(tray.balloons.size(), 2u, 10000);  // added again where it can now be seen
     EXPECT_FALSE(window.isVisible());      // hidden to the tray, as it was to start
 }
 
@@ -411,6 +534,26 @@ TEST_F(Form1Test, LogOnToggleFollowsRecordOneAndOnlyClaimsWhatWorked)
     EXPECT_EQ(record(1), "[kvrun]=0");
     ASSERT_EQ(boxes.shown.size(), 3u);
     EXPECT_TRUE(boxes.shown[2].text.startsWith(QStringLiteral("没能设为开机启动")));
+}
+
+TEST_F(Form1Test, ARefusedLogOnRemovalLeavesRecordAndCaptionOn)
+{
+    autostart.entries["Quillary2"] = programFile(folder.path(), "kv2");
+    autostart.refuse = true;
+    Form1 &window = start("10000");
+    ASSERT_EQ(window.munautorun->text(), QStringLiteral("取消便条开机启动"));
+    window.munautorun->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("没能取消开机启动")));
+    EXPECT_EQ(autostart.entries.count("Quillary2"), 1u);
+    EXPECT_EQ(record(1), "[kvrun]=1");
+    EXPECT_EQ(window.munautorun->text(), QStringLiteral("取消便条开机启动"));
+
+    autostart.refuse = false;  // the next try removes it
+    window.munautorun->trigger();
+    EXPECT_EQ(autostart.entries.count("Quillary2"), 0u);
+    EXPECT_EQ(record(1), "[kvrun]=0");
+    EXPECT_EQ(window.munautorun->text(), QStringLiteral("设定便条开机启动"));
 }
 
 TEST_F(Form1Test, ALogOnRecordThatIsNeitherDigitIsRewrittenFromTheRememberedState)

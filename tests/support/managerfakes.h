@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,25 +44,29 @@ public:
     std::vector<std::string> calls;
 };
 
-// Log-on entries kept in a map; `refuse` makes every change fail as a denied write.
+// Log-on entries kept in a map; `refuse` makes every change fail as a denied write,
+// `refused` only the changes of the entries it names.
 class FakeAutostart final : public Autostart {
 public:
     WriteResult add(const std::string &name, const std::filesystem::path &program) override
     {
-        if (refuse)
+        if (refuses(name))
             return WriteResult::failure(WriteStep::Write, name, WriteProblem::AccessDenied, "denied");
         entries[name] = program;
         return WriteResult::success();
     }
     WriteResult remove(const std::string &name) override
     {
-        if (refuse)
+        if (refuses(name))
             return WriteResult::failure(WriteStep::Write, name, WriteProblem::AccessDenied, "denied");
         entries.erase(name);
         return WriteResult::success();
     }
+    bool refuses(const std::string &name) const { return refuse || refused.count(name) != 0; }
+
     std::map<std::string, std::filesystem::path> entries;
     bool refuse = false;
+    std::set<std::string> refused;
 };
 
 // Answers message boxes in place of a person: the queued answers first, then Ok/No.

@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# End-to-end: how the real manager quillary2 starts and ends, as an unprivileged user on
+# virtual X servers with a notification area (trayer), at scale factors 1 and 2.
+#  1. The splash stays just over three seconds, also with the processor busy.
+#  2. SIGTERM with unsaved text (a tab typed with Ctrl+Tab among it) asks the save
+#     question once, however often it is sent; "是" saves, and the reminder warning does
+#     not come although a reminder is armed.
+#  3. "退出" of the tray menu, opened by a right or a left click, ends the manager with
+#     exit code 0 and removes its lock and channel.
+#  4. From a read-only program folder a save on SIGTERM that fails keeps the manager
+#     and its text; the next SIGTERM asks again.
+#  5. A notification area that comes after the manager still gets the icon.
+#  6. A log-on entry that cannot be removed leaves record 1 on.
+# Usage: quillary2_exit_e2e.sh PROGRAM_FOLDER
+source "$(dirname "$0")/e2e_lib.sh"
+built=$1
+unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of trayer
+
+note_file() {
+  printf '"12-14-2026 星期一 8:00:00","%s",16777215,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
+}
+
+# write_records FOLDER RECORDS: config.dat from the digits of records 1, 3, 4, 5, 6.
+write_records() {
+  local r=$2
+  printf '[kvrun]=%s\0\0\0\0\0\0\0\0\0[mainR]=%s[KVnum]=%s[remin]=%s[dskvr]=%s' \
+    "${r:0:1}" "${r:1:1}" "${r:2:1}" "${r:3:1}" "${r:4:1}" > "$1/config.dat"
+}
+
+# new_fixture NAME RECORDS: both programs, note three current, a reminder of note one
+# armed for twelve hours from now (never due while the test runs).
+new_fixture() {
+  local folder
+  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav")
+  write_records "$folder" "$2"
+  printf '"00000|%s:00:00","00000|9:00:00","00000|9:00:00"\r\n' $(( ($(date +%-H) + 12) % 24 )) > "$folder/remin.ini"
+  note_file "便条一" > "$folder/note.dat"
+  note_file "便条三" > "$folder/note3.dat"
+  give_to_user "$folder"
+  echo "$folder"
+}
+
+record() { head -c $(($2 * 9)) "$1/config.dat" | tail -c 9; }
+main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
+main_window_shown() { [ -n "$(main_window)" ]; }
+main_window_hidden() { [ -z "$(main_window)" ]; }
+program_windows() { xdotool search --onlyvisible --class quillary2 2>/dev/null | sort; }
+any_program_window() { [ -n "$(program_windows)" ]; }
+# menu_open: a pop-up menu of the program is on the screen: a window of its own on the
+# root, placed without the window manager, that is no balloon (a tool tip).
+menu_open() {
+  local id
+  for id in $(program_windows); do
+    xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
+    xwininfo -children -id "$id" | grep -q 'Parent window id: .*(the root window)' || continue
+    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP && continue
+    return 0
+  done
+  return 1
+}
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+lock_gone() { [ ! -e "$e2e_home/runtime/quillary2.lock" ] && [ ! -e "$e2e_home/runtime/quillary2.fifo" ]; }
+now() { date +%s.%N; }
+
+start_tray_host() {
+  trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
+    --transparent false >/dev/null 2>&1 &
+  tray_pid=$!
+  e2e_pids+=("$tray_pid")
+  tray=$(find_window class trayer) || fail "trayer showed no notification area"
+}
+
+# icon_window: the manager's icon docked in the notification area, if it is.
+icon_window() { xwininfo -tree -id "$tray" | awk '/"quillary2"/ { print $1; exit }'; }
+icon_docked() { [ -n "$(icon_window)" ]; }
+
+# choose_tray_item N BUTTON: opens the tray menu with BUTTON on the icon and picks its
+# Nth item (separators do not count).
+choose_tray_item() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN _
+  wait_until 20 icon_docked || fail "no icon in the notification area"
+  # The notification area may still be growing around an icon just docked: click where
+  # the icon is now, again if the first click came before it stood still.
+  for _ in 1 2 3; do
+    eval "$(xdotool getwindowgeometry --shell "$(icon_window)")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$2"
+    wait_until 5 menu_open && break
+  done
+  menu_open || fail "the tray menu did not open (button $2)"
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+  wait_until 10 eval '! menu_open' || fail "the tray menu stayed open"
+}
+
+# start_manager FOLDER SCALE: starts it and waits for the main window after the splash;
+# sets manager and splash_seconds (from the first window of the program to the main one).
+start_manager() {
+  local seen shown
+  start_program manager QT_SCALE_FACTOR="$2" "$1/quillary2"
+  wait_until 30 any_program_window || fail "the manager showed no window at scale $2"
+  seen=$(now)
+  main_window_shown && fail "the main window came without the splash"
+  wait_until 30 main_window_shown || fail "the main window did not show after the splash"
+  shown=$(now)
+  splash_seconds=$(echo "$shown - $seen" | bc -l)
+}
+
+# type_into_editor SCALE TEXT: clicks into the note editor and types.
+type_into_editor() {
+  local x y
+  read -r x y < <(window_position "$(main_window)")
+  xdotool mousemove $((x + 250 * $1)) $((y + 80 * $1)) click 1 type "$2"
+}
+
+# end_cleanly: the manager ends by itself with exit code 0 and leaves no lock behind.
+end_cleanly() {
+  local code=0
+  process_ends "$manager" 20 || fail "$1: the manager did not end"
+  wait "$manager" || code=$?
+  [ "$code" -eq 0 ] || fail "$1: the manager ended with exit code $code"
+  lock_gone || fail "$1: the lock or channel was left behind"
+}
+
+busy=()
+if command -v stress-ng >/dev/null; then
+  busy=(stress-ng --cpu 2 --quiet --temp-path "$e2e_work")
+else
+  echo "stress-ng missing: the splash is timed on an idle processor" >&2
+fi
+
+for scale in 1 2; do
+  start_x_server
+  start_tray_host
+
+  # ---- 1, 2. Splash, then SIGTERM with unsaved text ------------------------------
+  folder=$(new_fixture "scale $scale" 00310)
+  if [ "$scale" = 2 ] && [ ${#busy[@]} -gt 0 ]; then
+    "${busy[@]}" & load_pid=$!
+    e2e_pids+=("$load_pid")
+  fi
+  start_manager "$folder" "$scale"
+  if [ -n "${load_pid:-}" ]; then
+    kill "$load_pid" 2>/dev/null || fail "the processor load ended before the manager had started"
+    wait "$load_pid" 2>/dev/null || true
+    load_pid=
+  fi
+  echo "scale $scale: splash ${splash_seconds} s"
+  [ "$(echo "$splash_seconds > 2.5 && $splash_seconds < 5" | bc)" = 1 ] ||
+    fail "scale $scale: the splash stayed ${splash_seconds} s"
+
+  type_into_editor "$scale" "sig"
+  xdotool key ctrl+Tab type "term"  # Ctrl+Tab types a tab in the editor
+  kill -TERM "$manager"
+  find_window name '^提示$' >/dev/null || fail "scale $scale: SIGTERM with unsaved text asked nothing"
+  kill -TERM "$manager"
+  kill -TERM "$manager"
+  xdotool key alt+y
+  end_cleanly "scale $scale, SIGTERM"
+  grep -qP "sig\tterm" <(iconv -f GB18030 -t UTF-8 "$folder/note3.dat") ||
+    fail "scale $scale: 是 saved $(iconv -f GB18030 -t UTF-8 "$folder/note3.dat")"
+
+  # ---- 3. Exit from the tray menu, right and left click --------------------------
+  write_records "$folder" 00300
+  for button in 3 1; do
+    start_manager "$folder" "$scale"
+    choose_tray_item 6 "$button"
+    end_cleanly "scale $scale, tray menu by button $button"
+  done
+  stop_x_server
+done
+
+# ---- 4. Read-only program folder: a failed save on SIGTERM keeps everything -------
+start_x_server
+start_tray_host
+folder=$(new_fixture "read-only" 00310)
+make_read_only "$folder"
+start_manager "$folder" 2
+type_into_editor 2 "kept"
+kill -TERM "$manager"
+find_window name '^提示$' >/dev/null || fail "read-only: SIGTERM asked nothing"
+xdotool key alt+y
+find_window name '^注意$' >/dev/null || fail "read-only: the failed save said nothing"
+xdotool key Return
+wait_until 10 test "$(window_named '^注意$')" -eq 0 || fail "read-only: the notice stayed"
+kill -0 "$manager" || fail "read-only: the manager ended with its text unsaved"
+kill -TERM "$manager"
+find_window name '^提示$' >/dev/null || fail "read-only: the next SIGTERM asked nothing"
+xdotool key Escape
+end_cleanly "read-only, SIGTERM answered 否"
+[ "$(note_file "便条三")" = "$(cat "$folder/note3.dat")" ] || fail "read-only: the note changed"
+stop_x_server
+
+# ---- 5, 6. A notification area that comes late; a log-on entry that stays ---------
+start_x_server
+folder=$(new_fixture "late tray" 10300)
+entry_folder="$e2e_home/.config/autostart"
+mkdir -p "$entry_folder"
+printf '[Desktop Entry]\nType=Application\nName=Quillary2\nExec="%s/kv2"\n' "$folder" > "$entry_folder/Quillary2.desktop"
+start_manager "$folder" 1
+start_tray_host
+choose_tray_item 3 1
+wait_until 10 main_window_hidden || fail "the late notification area's menu did not hide the window"
+choose_tray_item 3 1
+wait_until 10 main_window_shown || fail "the late notification area's menu did not show the window"
+
+# The autostart folder takes no change: "取消便条开机启动" must fail and say so.
+make_read_only "$entry_folder"
+window=$(main_window)
+read -r x y < <(window_position "$window")
+xdotool mousemove $((x + 300)) $((y + 100)) click 1 key alt+s Down Down Down Return
+find_window name '^注意$' >/dev/null || fail "the failed log-on removal said nothing"
+xdotool key Return
+# Whatever the handler still does after the notice is done once the manager has ended.
+kill -TERM "$manager"
+end_cleanly "late tray"
+test -f "$entry_folder/Quillary2.desktop" || fail "the entry went although its folder is read-only"
+[ "$(record "$folder" 1)" = "[kvrun]=1" ] || fail "record 1 is $(record "$folder" 1) while the entry stays"
+chmod -R u+w "$e2e_work" 2>/dev/null || true  # run without root, the clean-up may remove it
+echo "quillary2 start and end end-to-end: all passed"
