@@ -10,6 +10,7 @@ kivora_packages=(
   libxcb1-dev xvfb xauth xdotool openbox x11-utils x11-xserver-utils
   fonts-wqy-microhei fp-utils-3.2.2 trayer
   desktop-file-utils appstream libglib2.0-bin
+  libfaketime stress-ng xclip
 )
 
 kivora_install_missing() {
