@@ -98,7 +98,7 @@ for factor in 1 2; do
   xdotool keydown ctrl key s keyup ctrl
   wait_until 10 file_changed_from "$folder/note2.dat" "$before" || fail "x$factor: kv2 did not save"
   [ "$(tail -c +2 "$folder/note2.dat" | cut -d'"' -f3-)" = "$from_manager" ] \
-    || fail "x$factor: kv2 saved '$(file_text "$folder/note2.dat")' for '$(file_text "$folder/note2.dat" | cut -d'"' -f3-)'"
+    || fail "x$factor: kv2 saved '$(file_text "$folder/note2.dat")' after the manager's '$(printf '%s' "$from_manager" | iconv -f GB18030 -t UTF-8)'"
 
   # 3. Edited in kv2 and saved; the manager loads the change.
   note_window=$(find_window class kv2) || fail "x$factor: the note window did not come back after saving"

@@ -27,6 +27,8 @@ cases=(
   "yearly  1 2028-02-29 08:04:40 02290|8:05:00"
   "weekly  2 2028-03-04 18:29:40 00007|18:30:00"
 )
+# KINDS=pattern runs only the matching kinds (while mending one).
+[ -n "${KINDS:-}" ] && mapfile -t cases < <(printf '%s\n' "${cases[@]}" | grep -E "$KINDS")
 
 note_file() {
   printf '"12-14-2026 星期一 8:00:00","%s",16777215,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
@@ -38,6 +40,7 @@ clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
 clipboard_is() { [ "$(clipboard)" = "$1" ]; }
 main_window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null)" ]; }
 notice_shown() { [ -n "$(xdotool search --onlyvisible --name '^注意$' 2>/dev/null)" ]; }
+note_window_shown() { [ -n "$(xdotool search --onlyvisible --class kv2 2>/dev/null)" ]; }
 note_windows() { xdotool search --onlyvisible --class kv2 2>/dev/null | wc -l; }
 
 stress-ng --cpu 2 --quiet >/dev/null 2>&1 &
@@ -63,9 +66,10 @@ for row in "${cases[@]}"; do
   start_program manager QT_SCALE_FACTOR="$factor" LD_PRELOAD="$faketime_library" \
     FAKETIME="@$day $time" FAKETIME_DONT_FAKE_MONOTONIC=1 "$folder/quillary2"
   wait_until 60 main_window_shown || fail "$kind: the main window did not show"
-  note_window=$(wait_until 60 find_window class kv2 && find_window class kv2) \
+  wait_until 60 note_window_shown \
     || fail "$kind: no ring for $entry from $day $time (record 6: $(record "$folder" 6))"
 
+  note_window=$(find_window class kv2)
   # The note it shows, read through the clipboard.
   read -r nx ny < <(window_position "$note_window")
   printf 'none' | xclip -selection clipboard
