@@ -13,6 +13,7 @@ enum class WriteStep {
     Write,            // the bytes did not all reach the disk
     Replace,          // the finished temporary file could not take the target's place
     NotAFile,         // something other than a file (a folder) stands in the target's place
+    ReadExisting,     // the file there could not be read, so it was not written over
 };
 
 // Why, in terms a user can act on; the per-OS code sorts the system's error into one.
@@ -24,6 +25,7 @@ enum class WriteProblem {
     FolderMissing,
     IsAFolder,
     InUse,
+    ReadDenied,
     Other,
 };
 
