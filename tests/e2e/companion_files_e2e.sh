@@ -8,8 +8,9 @@
 #  - the note it shows is the current note's text, or empty where that note could not be read;
 #  - the save either lands (the shown note's file holds the shown text plus the addition,
 #    every other note file keeps its bytes) or says so in a "注意" box (nothing changed);
-#  - the expected outcome of the row holds: "saved", "notice" (a failed save reported), or
-#    "kept" (a note that exists but cannot be read is not written over).
+#  - the expected outcome of the row holds: "saved", or "notice" (a failed save reported;
+#    also where no note is shown, and where the note's file exists but cannot be read, which
+#    a save must not write over). A save that does nothing and says nothing always fails.
 # Usage: companion_files_e2e.sh PROGRAM_FOLDER
 source "$(dirname "$0")/e2e_lib.sh"
 built=$1
@@ -17,28 +18,28 @@ unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of traye
 
 # program  file  fault  scale  expected save
 rows=(
-  "kv2       config.dat  missing    1 saved"
-  "kv2       config.dat  empty      1 saved"
-  "kv2       config.dat  truncated  1 saved"
-  "kv2       config.dat  unreadable 2 saved"
+  "kv2       config.dat  missing    1 notice"
+  "kv2       config.dat  empty      1 notice"
+  "kv2       config.dat  truncated  1 notice"
+  "kv2       config.dat  unreadable 2 notice"
   "kv2       note2.dat   missing    1 saved"
   "kv2       note2.dat   empty      1 saved"
   "kv2       note2.dat   truncated  2 saved"
-  "kv2       note2.dat   unreadable 1 kept"
+  "kv2       note2.dat   unreadable 1 notice"
   "kv2       pset.dat    missing    1 saved"
   "kv2       pset.dat    empty      1 saved"
   "kv2       pset.dat    truncated  1 saved"
   "kv2       pset.dat    unreadable 1 saved"
   "kv2       kvhelp.chm  missing    1 saved"
   "kv2       folder      unwritable 2 notice"
-  "quillary2 config.dat  missing    1 saved"
-  "quillary2 config.dat  empty      1 saved"
-  "quillary2 config.dat  truncated  1 saved"
-  "quillary2 config.dat  unreadable 1 saved"
+  "quillary2 config.dat  missing    1 notice"
+  "quillary2 config.dat  empty      1 notice"
+  "quillary2 config.dat  truncated  1 notice"
+  "quillary2 config.dat  unreadable 1 notice"
   "quillary2 note2.dat   missing    1 saved"
   "quillary2 note2.dat   empty      2 saved"
   "quillary2 note2.dat   truncated  1 saved"
-  "quillary2 note2.dat   unreadable 1 kept"
+  "quillary2 note2.dat   unreadable 1 notice"
   "quillary2 pset.dat    unreadable 1 saved"
   "quillary2 remin.ini   missing    1 saved"
   "quillary2 remin.ini   empty      1 saved"
@@ -61,7 +62,8 @@ new_fixture() {
   local folder
   folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
     "$built/kvhelp.chm" "$built/readme.txt")
-  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=2[remin]=0[dskvr]=0' > "$folder/config.dat"
+  # Record 5 arms a reminder on note 2, so the manager reads remin.ini at its start.
+  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=2[remin]=2[dskvr]=0' > "$folder/config.dat"
   printf '"00000|9:00:00","00000|9:00:00","00000|9:00:00"\r\n' > "$folder/remin.ini"
   printf ' 600  1500 \r\n' > "$folder/pset.dat"
   local slot
@@ -90,8 +92,14 @@ program_window() {
   else xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; fi
 }
 program_window_shown() { [ -n "$(program_window "$1")" ]; }
-file_sums() { (cd "$1" && md5sum note.dat note2.dat note3.dat 2>/dev/null; ls note*.dat 2>/dev/null) | sort; }
-sum_of() { md5sum < "$1/$2" 2>/dev/null || echo none; }
+# file_sums FOLDER: one line per note file, its checksum or "none" when it cannot be read.
+file_sums() {
+  local name
+  for name in note.dat note2.dat note3.dat; do
+    if [ -e "$1/$name" ]; then echo "$name $(md5sum < "$1/$name" 2>/dev/null || echo unreadable)"
+    else echo "$name none"; fi
+  done
+}
 
 # The text box of each program, from its window's corner, in logical pixels.
 declare -A text_x=([kv2]=100 [quillary2]=230) text_y=([kv2]=150 [quillary2]=90)
@@ -116,9 +124,9 @@ for row in "${rows[@]}"; do
   spoil "$folder" "$file" "$fault"
   before=$(file_sums "$folder")
 
-  start_program pid QT_SCALE_FACTOR="$factor" "$folder/$program"
+  start_program program_pid QT_SCALE_FACTOR="$factor" "$folder/$program"
   wait_until 30 program_window_shown "$program" || {
-    kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "$what: ended with status $? before showing a window"; }
+    kill -0 "$program_pid" 2>/dev/null || { wait "$program_pid"; fail "$what: ended with status $? before showing a window"; }
     fail "$what: showed no window"
   }
   window=$(program_window "$program")
@@ -133,9 +141,14 @@ for row in "${rows[@]}"; do
   [ "$shown" = none ] && shown=""
   shown_slot=0
   for slot in 1 2 3; do [ "$shown" = "${texts[$slot]}" ] && shown_slot=$slot; done
+  # A note cut short shows as much as it holds (a cut last character as one mark).
+  [ "$fault" = truncated ] && [ -n "$shown" ] && [[ "${texts[2]}" == "${shown%�}"* ]] && shown_slot=2
   [ "$shown_slot" -ne 0 ] || [ -z "$shown" ] || fail "$what: shows '$shown', no note's text"
-  [ "$shown_slot" -eq 2 ] || [[ "$file" = config.dat || "$file" = note2.dat ]] \
-    || fail "$what: shows note $shown_slot instead of the current note 2"
+  # Without record 4 no note is shown; without a readable note 2 an empty one.
+  expected_slot=2
+  [ "$file" = config.dat ] && expected_slot=0
+  [ "$file" = note2.dat ] && [ "$fault" != truncated ] && expected_slot=0
+  [ "$shown_slot" -eq "$expected_slot" ] || fail "$what: shows note $shown_slot ('$shown') instead of $expected_slot"
 
   # An addition, saved.
   [ "$program" = kv2 ] && xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1 sleep 0.3
@@ -147,23 +160,24 @@ for row in "${rows[@]}"; do
     [ "$(file_sums "$folder")" != "$before" ] && { outcome=saved; break; }
     sleep 0.1
   done
-  [ -n "$outcome" ] || outcome=kept
-  kill -0 "$pid" 2>/dev/null || fail "$what: the program ended after the save"
+  [ -n "$outcome" ] || outcome="nothing, silently"
+  kill -0 "$program_pid" 2>/dev/null || fail "$what: the program ended after the save"
 
   case "$outcome" in
     saved)
       changed=$(diff <(echo "$before") <(file_sums "$folder") | grep -c '^>' || true)
+
       [ "$changed" -eq 1 ] || fail "$what: the save changed $changed note files"
       saved_text=$(iconv -f GB18030 -t UTF-8 "$folder/${note_names[$((shown_slot == 0 ? 2 : shown_slot))]}" 2>/dev/null | cut -d'"' -f4)
       [ "$saved_text" = "$shown plus" ] || fail "$what: the saved note holds '$saved_text' after showing '$shown'" ;;
     *)
       [ "$(file_sums "$folder")" = "$before" ] || fail "$what: a note file changed although the save said it failed" ;;
   esac
-  [ "$outcome" = "$expected" ] || fail "$what: the save was '$outcome', expected '$expected'"
+  [ "$outcome" = "$expected" ] || fail "$what: shows note $shown_slot, the save was '$outcome', expected '$expected'"
   echo "ok: $what: shows note $shown_slot, save $outcome"
 
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  kill -KILL "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
   # A note window the manager started, and a notice, go with it.
   for leftover in $(xdotool search --onlyvisible --class kv2 2>/dev/null); do
     kill -KILL "$(xdotool getwindowpid "$leftover" 2>/dev/null)" 2>/dev/null || true
