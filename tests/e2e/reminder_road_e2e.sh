@@ -4,7 +4,8 @@
 # virtual X server with a notification area, while the processor is kept busy.
 # For each kind the real manager rings once at the due second and the real kv2 it starts
 # opens on the reminded note (note 2, while record 4 names note 3); no second ring
-# follows, and record 6 is back at 0. One kind runs at scale 2.
+# follows, and record 6 is back at 0. One kind runs at scale 2, one from a read-only
+# program folder (where record 6 cannot be written).
 # Usage: reminder_road_e2e.sh PROGRAM_FOLDER
 source "$(dirname "$0")/e2e_lib.sh"
 built=$1
@@ -20,12 +21,13 @@ for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaket
 done
 [ -n "$faketime_library" ] || fail "libfaketime is not installed"
 
-# kind, scale, the faked start, the entry of slot 2 (due 20 s after the start)
+# kind, scale, folder, the faked start, the entry of slot 2 (due 20 s after the start)
 cases=(
-  "daily   1 2027-12-31 23:59:40 00000|0:00:00"
-  "monthly 1 2028-01-31 08:04:40 00310|8:05:00"
-  "yearly  1 2028-02-29 08:04:40 02290|8:05:00"
-  "weekly  2 2028-03-04 18:29:40 00007|18:30:00"
+  "daily   1 writable  2027-12-31 23:59:40 00000|0:00:00"
+  "monthly 1 writable  2028-01-31 08:04:40 00310|8:05:00"
+  "yearly  1 writable  2028-02-29 08:04:40 02290|8:05:00"
+  "weekly  2 writable  2028-03-04 18:29:40 00007|18:30:00"
+  "daily   1 read-only 2028-03-05 07:59:40 00000|8:00:00"
 )
 # KINDS=pattern runs only the matching kinds (while mending one).
 [ -n "${KINDS:-}" ] && mapfile -t cases < <(printf '%s\n' "${cases[@]}" | grep -E "$KINDS")
@@ -43,18 +45,27 @@ notice_shown() { [ -n "$(xdotool search --onlyvisible --name '^注意$' 2>/dev/n
 note_window_shown() { [ -n "$(xdotool search --onlyvisible --class kv2 2>/dev/null)" ]; }
 note_windows() { xdotool search --onlyvisible --class kv2 2>/dev/null | wc -l; }
 
+# end_row: the row's programs and X server go.
+end_row() {
+  kill -KILL "$manager" 2>/dev/null || true
+  kill -KILL "$(xdotool getwindowpid "$note_window")" 2>/dev/null || true
+  stop_x_server
+}
+waiting=()
+
 stress-ng --cpu 2 --quiet >/dev/null 2>&1 &
 e2e_pids+=("$!")
 
 for row in "${cases[@]}"; do
-  read -r kind factor day time entry <<< "$row"
+  read -r kind factor access day time entry <<< "$row"
+  kind="$kind ($access)"
   start_x_server
   trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
     --transparent false >/dev/null 2>&1 &
   e2e_pids+=("$!")
   find_window class trayer >/dev/null || fail "trayer showed no notification area"
 
-  folder=$(make_program_folder "$kind folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
+  folder=$(make_program_folder "$kind $access folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
     "$built/kvhelp.chm" "$built/readme.txt")
   printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=3[remin]=2[dskvr]=0' > "$folder/config.dat"
   printf '"00000|9:00:00","%s","00000|9:00:00"\r\n' "$entry" > "$folder/remin.ini"
@@ -62,6 +73,7 @@ for row in "${cases[@]}"; do
   note_file "提醒的便条" > "$folder/note2.dat"
   note_file "当前的便条" > "$folder/note3.dat"
   give_to_user "$folder"
+  [ "$access" = read-only ] && make_read_only "$folder"
 
   start_program manager QT_SCALE_FACTOR="$factor" LD_PRELOAD="$faketime_library" \
     FAKETIME="@$day $time" FAKETIME_DONT_FAKE_MONOTONIC=1 "$folder/quillary2"
@@ -77,20 +89,23 @@ for row in "${cases[@]}"; do
   if ! wait_until 5 clipboard_is "提醒的便条"; then
     shown=$(clipboard)
     if [ "$awaiting_handover_fix" = 1 ] && [ "$shown" = "当前的便条" ]; then
-      echo "$kind: kv2 opened on record 4's note: waiting for the hand-over fix"
-      exit 77
+      waiting+=("$kind: kv2 opened on record 4's note: waiting for the hand-over fix")
+      end_row
+      continue
     fi
     fail "$kind: the note window shows '$shown' instead of the reminded note"
   fi
 
   # Rung once: record 6 goes back to 0, and no second start (its notice) or window follows.
-  wait_until 10 record_is "$folder" 6 "[dskvr]=0" || fail "$kind: record 6 stayed $(record "$folder" 6)"
+  [ "$access" = read-only ] || wait_until 10 record_is "$folder" 6 "[dskvr]=0" || fail "$kind: record 6 stayed $(record "$folder" 6)"
   sleep 3
   ! notice_shown || fail "$kind: the reminder rang again (a second kv2 said it runs)"
   [ "$(note_windows)" -eq 1 ] || fail "$kind: $(note_windows) note windows"
   kill -0 "$manager" || fail "$kind: the manager ended"
-  kill -KILL "$manager" 2>/dev/null || true
-  kill -KILL "$(xdotool getwindowpid "$note_window")" 2>/dev/null || true
-  stop_x_server
+  end_row
 done
+if [ ${#waiting[@]} -gt 0 ]; then
+  printf '%s\n' "${waiting[@]}"
+  exit 77
+fi
 echo "reminder road end-to-end: passed"
