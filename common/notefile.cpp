@@ -7,7 +7,32 @@
 #include "savedatstamp.h"
 #include "settingsrecordfile.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+
 namespace kivora {
+
+namespace {
+
+// A note file that is there but cannot be read holds a note no one could be shown: a save
+// must not replace it with the empty note shown in its stead.
+std::optional<WriteResult> refusalToWriteOverUnread(const std::filesystem::path &path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    errno = 0;
+    if (std::ifstream(path, std::ios::binary).is_open())
+        return std::nullopt;
+    const int reason = errno;
+    const WriteProblem problem =
+        reason == EACCES || reason == EPERM ? WriteProblem::ReadDenied : writeProblemFromErrno(reason);
+    return WriteResult::failure(WriteStep::ReadExisting, path, problem, reason ? std::strerror(reason) : "");
+}
+
+}  // namespace
 
 NoteFile::NoteFile(std::filesystem::path programFolder, const Clock &clock)
     : m_folder(std::move(programFolder)), m_clock(clock)
@@ -40,6 +65,10 @@ NoteSaveResult NoteFile::save(NoteSlot slot, NoteRecord &record) const
     NoteSaveResult result;
     if (!isNoteSlot(slot)) {
         result.note = WriteResult::failure(WriteStep::Open, m_folder, WriteProblem::Other, {});
+        return result;
+    }
+    if (auto refusal = refusalToWriteOverUnread(pathOf(slot))) {
+        result.note = *refusal;
         return result;
     }
     NoteRecord stamped = record;

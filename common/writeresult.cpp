@@ -21,6 +21,8 @@ std::string whatFailed(const WriteResult &result)
     case WriteStep::Replace: return "无法用新内容替换文件" + quotedPath(result.path);
     case WriteStep::NotAFile: return quotedPath(result.path) + "不是一个文件";
     case WriteStep::Encode: return "无法把文字写入文件" + quotedPath(result.path);
+    case WriteStep::ReadExisting:
+        return "文件" + quotedPath(result.path) + "已经存在却读不出来，为了不覆盖其中的内容，没有写入";
     case WriteStep::None: break;
     }
     return "无法写入文件" + quotedPath(result.path);
@@ -36,6 +38,7 @@ const char *why(WriteProblem problem)
     case WriteProblem::IsAFolder: return "同名的文件夹占用了这个位置";
     case WriteProblem::InUse: return "文件正被其他程序使用";
     case WriteProblem::UnstorableCharacter: return "文字中有无法保存的字符";
+    case WriteProblem::ReadDenied: return "没有读取权限";
     case WriteProblem::Other:
     case WriteProblem::None: break;
     }

@@ -14,6 +14,7 @@ enum class WriteStep {
     Replace,          // the finished temporary file could not take the target's place
     NotAFile,         // something other than a file (a folder) stands in the target's place
     Encode,           // the text holds a character the file's encoding cannot store
+    ReadExisting,     // the file there could not be read, so it was not written over
 };
 
 // Why, in terms a user can act on; the per-OS code sorts the system's error into one.
@@ -26,6 +27,7 @@ enum class WriteProblem {
     IsAFolder,
     InUse,
     UnstorableCharacter,
+    ReadDenied,
     Other,
 };
 

@@ -360,23 +360,27 @@ void Form1::onText1KeyUp(int key, Qt::KeyboardModifiers modifiers)
 
 void Form1::saveAndReload()
 {
-    if (isNoteSlot(m_shownSlot)) {
-        NoteRecord edited = m_note;
-        edited.noteText = noteTextForFile(Text1->toPlainText());
-        // The size the note is shown at, also when its file had none to give.
-        edited.fontSize = static_cast<float>(Text1->font().pointSize());
-        const NoteSaveResult saved = NoteFile(m_services.programFolder, *m_services.clock).save(m_shownSlot, edited);
-        if (!saved.saved()) {
-            // Keep the user's words on screen, still editable, rather than reloading
-            // the old note as if it had been saved.
-            MsgBox::warnWriteFailure(this, QStringLiteral("便条没有保存，刚才输入的文字仍在窗口中。"), saved.note);
-            return;
-        }
-        if (!saved.madeCurrent())
-            MsgBox::warnWriteFailure(
-                this, QStringLiteral("便条已经保存，但没能把它记为当前便条，下次打开时可能显示另一张便条。"),
-                saved.currentNote);
+    if (!isNoteSlot(m_shownSlot)) {
+        // No note to save into: keep the typed words on screen rather than reload them away.
+        MsgBox::show(this, QStringLiteral("还没有选择便条，文字没有保存。请先点下面的1、2或3选一张便条。"),
+                     MsgBoxStyle::OkWarning, QStringLiteral("注意"));
+        return;
     }
+    NoteRecord edited = m_note;
+    edited.noteText = noteTextForFile(Text1->toPlainText());
+    // The size the note is shown at, also when its file had none to give.
+    edited.fontSize = static_cast<float>(Text1->font().pointSize());
+    const NoteSaveResult saved = NoteFile(m_services.programFolder, *m_services.clock).save(m_shownSlot, edited);
+    if (!saved.saved()) {
+        // Keep the user's words on screen, still editable, rather than reloading
+        // the old note as if it had been saved.
+        MsgBox::warnWriteFailure(this, QStringLiteral("便条没有保存，刚才输入的文字仍在窗口中。"), saved.note);
+        return;
+    }
+    if (!saved.madeCurrent())
+        MsgBox::warnWriteFailure(
+            this, QStringLiteral("便条已经保存，但没能把它记为当前便条，下次打开时可能显示另一张便条。"),
+            saved.currentNote);
     Q_EMIT reloadRequested();
 }
 

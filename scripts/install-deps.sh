@@ -10,7 +10,7 @@ kivora_packages=(
   libxcb1-dev xvfb xauth xdotool openbox x11-utils x11-xserver-utils
   fonts-wqy-microhei fp-utils-3.2.2 trayer
   desktop-file-utils appstream libglib2.0-bin
-  weston xwayland qt6-wayland netpbm stress-ng bc
+  weston xwayland qt6-wayland netpbm stress-ng bc libfaketime xclip
   clang libclang-rt-dev
   qt6-translations-l10n xdg-utils libchm-bin
 )

@@ -192,6 +192,31 @@ TEST(NoteFile, FailedSaveIsReportedAndKeepsTheOldFile)
     EXPECT_FALSE(folder.exists("config.dat"));  // not made the current note either
 }
 
+TEST(NoteFile, ANoteFileThatCannotBeReadIsNotWrittenOver)
+{
+    // The programs show such a note as empty; saving that would replace the real note.
+    TempFolder folder;
+    folder.writeBytes("note2.dat", "the note no one could read");
+    test::makeWritableByAll(folder.path());
+    std::filesystem::permissions(folder / "note2.dat", std::filesystem::perms::owner_write);
+    const std::string outcome = test::runUnprivileged([&] {
+        SettableClock clock(kSunday);
+        NoteRecord record{"before", "typed over an empty window", 0, "", 9.0f, false, false};
+        const NoteSaveResult result = NoteFile(folder.path(), clock).save(2, record);
+        if (result.saved())
+            return std::string("saved");
+        return std::string(result.note.step == WriteStep::ReadExisting ? "refused, unread" : "refused")
+               + (result.note.problem == WriteProblem::ReadDenied ? ", no read permission" : "")
+               + (record.savedAt == "before" ? "" : ", stamped");
+    });
+    EXPECT_EQ(outcome, "refused, unread, no read permission");
+    EXPECT_EQ(folder.readBytes("note2.dat"), "the note no one could read");
+    EXPECT_FALSE(folder.exists("config.dat"));
+    EXPECT_EQ(describeWriteFailure(WriteResult::failure(WriteStep::ReadExisting, "/p/note2.dat",
+                                                        WriteProblem::ReadDenied, "Permission denied")),
+              "文件“/p/note2.dat”已经存在却读不出来，为了不覆盖其中的内容，没有写入：没有读取权限。（Permission denied）");
+}
+
 TEST(NoteFile, ASavedNoteThatCannotBecomeTheCurrentNoteSaysSoApart)
 {
     TempFolder folder;

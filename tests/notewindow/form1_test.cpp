@@ -400,14 +400,19 @@ TEST_F(NoteWindowTest, CtrlSSavesTheShownNoteAndReloadsTheWindow)
     EXPECT_EQ(programEnds, 0);
 }
 
-TEST_F(NoteWindowTest, CtrlSWithoutANoteWritesNothingAndReloads)
+TEST_F(NoteWindowTest, CtrlSWithoutANoteWritesNothingAndKeepsTheTypedTextWithANotice)
 {
     Form1 *first = start();
     QTest::mouseDClick(first->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-    first->Text1->setPlainText(QStringLiteral("lost"));
+    first->Text1->setPlainText(QStringLiteral("keep me"));
     pressKeys(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_NE(form(), first);
-    EXPECT_TRUE(form()->Text1->toPlainText().isEmpty());
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("还没有选择便条，文字没有保存。请先点下面的1、2或3选一张便条。"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("注意"));
+    EXPECT_EQ(form(), first);
+    EXPECT_TRUE(first->isInEditMode());
+    EXPECT_EQ(first->Text1->toPlainText(), QStringLiteral("keep me"));
     EXPECT_FALSE(folder.exists("note.dat"));
     EXPECT_EQ(folder.readBytes("config.dat"), "");
 }

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# End-to-end: every companion file missing, empty, cut short or unreadable, and the
+# program folder unwritable, against the start and the save of both real programs, as an
+# unprivileged user on a virtual X server with a notification area (some rows at scale 2).
+# Each row starts one program on a fixture with one fault, reads the note it shows through
+# the clipboard, appends to it and saves. Whatever the fault:
+#  - the program starts, shows its window and does not crash;
+#  - the note it shows is the current note's text, or empty where that note could not be read;
+#  - the save either lands (the shown note's file holds the shown text plus the addition,
+#    every other note file keeps its bytes) or says so in a "注意" box (nothing changed);
+#  - the expected outcome of the row holds: "saved", or "notice" (a failed save reported;
+#    also where no note is shown, and where the note's file exists but cannot be read, which
+#    a save must not write over). A save that does nothing and says nothing always fails.
+# Usage: companion_files_e2e.sh PROGRAM_FOLDER
+source "$(dirname "$0")/e2e_lib.sh"
+built=$1
+unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of trayer
+
+# program  file  fault  scale  expected save
+rows=(
+  "kv2       config.dat  missing    1 notice"
+  "kv2       config.dat  empty      1 notice"
+  "kv2       config.dat  truncated  1 notice"
+  "kv2       config.dat  unreadable 2 notice"
+  "kv2       note2.dat   missing    1 saved"
+  "kv2       note2.dat   empty      1 saved"
+  "kv2       note2.dat   truncated  2 saved"
+  "kv2       note2.dat   unreadable 1 notice"
+  "kv2       pset.dat    missing    1 saved"
+  "kv2       pset.dat    empty      1 saved"
+  "kv2       pset.dat    truncated  1 saved"
+  "kv2       pset.dat    unreadable 1 saved"
+  "kv2       kvhelp.chm  missing    1 saved"
+  "kv2       folder      unwritable 2 notice"
+  "quillary2 config.dat  missing    1 notice"
+  "quillary2 config.dat  empty      1 notice"
+  "quillary2 config.dat  truncated  1 notice"
+  "quillary2 config.dat  unreadable 1 notice"
+  "quillary2 note2.dat   missing    1 saved"
+  "quillary2 note2.dat   empty      2 saved"
+  "quillary2 note2.dat   truncated  1 saved"
+  "quillary2 note2.dat   unreadable 1 notice"
+  "quillary2 pset.dat    unreadable 1 saved"
+  "quillary2 remin.ini   missing    1 saved"
+  "quillary2 remin.ini   empty      1 saved"
+  "quillary2 remin.ini   truncated  1 saved"
+  "quillary2 remin.ini   unreadable 2 saved"
+  "quillary2 doorbell.wav missing   1 saved"
+  "quillary2 kvhelp.chm  missing    1 saved"
+  "quillary2 readme.txt  empty      1 saved"
+  "quillary2 folder      unwritable 1 notice"
+)
+[ -n "${ROWS:-}" ] && mapfile -t rows < <(printf '%s\n' "${rows[@]}" | grep -E "$ROWS")
+
+note_file() {
+  printf '"12-14-2026 星期一 8:00:00","%s",16777215,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
+}
+texts=("" "便条一的字" "便条二的字" "便条三的字")
+note_names=("" note.dat note2.dat note3.dat)
+
+new_fixture() {
+  local folder
+  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
+    "$built/kvhelp.chm" "$built/readme.txt")
+  # Record 5 arms a reminder on note 2, so the manager reads remin.ini at its start.
+  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=2[remin]=2[dskvr]=0' > "$folder/config.dat"
+  printf '"00000|9:00:00","00000|9:00:00","00000|9:00:00"\r\n' > "$folder/remin.ini"
+  printf ' 600  1500 \r\n' > "$folder/pset.dat"
+  local slot
+  for slot in 1 2 3; do note_file "${texts[$slot]}" > "$folder/${note_names[$slot]}"; done
+  give_to_user "$folder"
+  echo "$folder"
+}
+
+# spoil FOLDER FILE FAULT
+spoil() {
+  local path="$1/$2"
+  case "$3" in
+    missing) rm -f "$path" ;;
+    empty) : > "$path" ;;
+    truncated) head -c $(($(stat -c %s "$path") / 2)) "$path" > "$path.cut"; mv "$path.cut" "$path"; give_to_user "$path" ;;
+    unreadable) chown 0:0 "$path"; chmod 600 "$path" ;;
+    unwritable) make_read_only "$1" ;;
+  esac
+}
+
+clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
+clipboard_changed() { [ "$(clipboard)" != "none" ]; }
+notice() { xdotool search --onlyvisible --name '^注意$' 2>/dev/null | head -n1; }
+program_window() {
+  if [ "$1" = kv2 ]; then xdotool search --onlyvisible --class kv2 2>/dev/null | head -n1
+  else xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; fi
+}
+program_window_shown() { [ -n "$(program_window "$1")" ]; }
+# file_sums FOLDER: one line per note file, its checksum or "none" when it cannot be read.
+file_sums() {
+  local name
+  for name in note.dat note2.dat note3.dat; do
+    if [ -e "$1/$name" ]; then echo "$name $(md5sum < "$1/$name" 2>/dev/null || echo unreadable)"
+    else echo "$name none"; fi
+  done
+}
+
+# The text box of each program, from its window's corner, in logical pixels.
+declare -A text_x=([kv2]=100 [quillary2]=230) text_y=([kv2]=150 [quillary2]=90)
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "unreadable rows need root to hand a file to another user; skipped"
+  mapfile -t rows < <(printf '%s\n' "${rows[@]}" | grep -v unreadable)
+fi
+
+start_x_server
+trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
+  --transparent false >/dev/null 2>&1 &
+e2e_pids+=("$!")
+find_window class trayer >/dev/null || fail "trayer showed no notification area"
+
+row_number=0
+for row in "${rows[@]}"; do
+  read -r program file fault factor expected <<< "$row"
+  what="$program with $file $fault (x$factor)"
+  row_number=$((row_number + 1))
+  folder=$(new_fixture "row $row_number")
+  spoil "$folder" "$file" "$fault"
+  before=$(file_sums "$folder")
+
+  start_program program_pid QT_SCALE_FACTOR="$factor" "$folder/$program"
+  wait_until 30 program_window_shown "$program" || {
+    kill -0 "$program_pid" 2>/dev/null || { wait "$program_pid"; fail "$what: ended with status $? before showing a window"; }
+    fail "$what: showed no window"
+  }
+  window=$(program_window "$program")
+  read -r x y < <(window_position "$window")
+  tx=$((x + ${text_x[$program]} * factor)) ty=$((y + ${text_y[$program]} * factor))
+
+  # The note it shows.
+  printf 'none' | xclip -selection clipboard
+  xdotool mousemove "$tx" "$ty" sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
+  wait_until 3 clipboard_changed || true
+  shown=$(clipboard)
+  [ "$shown" = none ] && shown=""
+  shown_slot=0
+  for slot in 1 2 3; do [ "$shown" = "${texts[$slot]}" ] && shown_slot=$slot; done
+  # A note cut short shows as much as it holds (a cut last character as one mark).
+  [ "$fault" = truncated ] && [ -n "$shown" ] && [[ "${texts[2]}" == "${shown%�}"* ]] && shown_slot=2
+  [ "$shown_slot" -ne 0 ] || [ -z "$shown" ] || fail "$what: shows '$shown', no note's text"
+  # Without record 4 no note is shown; without a readable note 2 an empty one.
+  expected_slot=2
+  [ "$file" = config.dat ] && expected_slot=0
+  [ "$file" = note2.dat ] && [ "$fault" != truncated ] && expected_slot=0
+  [ "$shown_slot" -eq "$expected_slot" ] || fail "$what: shows note $shown_slot ('$shown') instead of $expected_slot"
+
+  # An addition, saved.
+  [ "$program" = kv2 ] && xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1 sleep 0.3
+  xdotool key ctrl+End sleep 0.1 type --delay 30 " plus"
+  xdotool keydown ctrl key s keyup ctrl
+  outcome=""
+  for _ in $(seq 100); do
+    [ -n "$(notice)" ] && { outcome=notice; break; }
+    [ "$(file_sums "$folder")" != "$before" ] && { outcome=saved; break; }
+    sleep 0.1
+  done
+  [ -n "$outcome" ] || outcome="nothing, silently"
+  kill -0 "$program_pid" 2>/dev/null || fail "$what: the program ended after the save"
+
+  case "$outcome" in
+    saved)
+      changed=$(diff <(echo "$before") <(file_sums "$folder") | grep -c '^>' || true)
+
+      [ "$changed" -eq 1 ] || fail "$what: the save changed $changed note files"
+      saved_text=$(iconv -f GB18030 -t UTF-8 "$folder/${note_names[$((shown_slot == 0 ? 2 : shown_slot))]}" 2>/dev/null | cut -d'"' -f4)
+      [ "$saved_text" = "$shown plus" ] || fail "$what: the saved note holds '$saved_text' after showing '$shown'" ;;
+    *)
+      [ "$(file_sums "$folder")" = "$before" ] || fail "$what: a note file changed although the save said it failed" ;;
+  esac
+  [ "$outcome" = "$expected" ] || fail "$what: shows note $shown_slot, the save was '$outcome', expected '$expected'"
+  echo "ok: $what: shows note $shown_slot, save $outcome"
+
+  kill -KILL "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  # A note window the manager started, and a notice, go with it.
+  for leftover in $(xdotool search --onlyvisible --class kv2 2>/dev/null); do
+    kill -KILL "$(xdotool getwindowpid "$leftover" 2>/dev/null)" 2>/dev/null || true
+  done
+  wait_until 5 test -z "$(notice)" || true
+done
+echo "companion files end-to-end: passed"

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# End-to-end: one note's road across both real programs, at scale 1 and 2, as an
+# unprivileged user under a virtual X server with a notification area.
+#  - The manager opens on note 2 (record 4) and its editor holds the note's text.
+#  - Edited and saved in the manager: note2.dat gets a new stamp and the new text and
+#    keeps its colour and font byte for byte; record 4 names note 2.
+#  - "查看便条" starts the real kv2, which shows that text; saved from kv2 without a
+#    change, the file keeps every field but the stamp (kv2 held the same colour and font).
+#  - Edited and saved in kv2; the manager, loading note 2 again, shows kv2's text.
+# What a program shows is read through the clipboard (select all, copy).
+# Usage: note_road_e2e.sh PROGRAM_FOLDER
+source "$(dirname "$0")/e2e_lib.sh"
+built=$1
+unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of trayer
+
+# The note's fields after the stamp, as note2.dat holds them (GB18030 on disk).
+fields_after_stamp=',8454143,"WenQuanYi Micro Hei",14,#TRUE#,#FALSE#'
+
+note_line() {
+  printf '"%s","%s"%s\r\n' "$1" "$2" "$fields_after_stamp" | iconv -f UTF-8 -t GB18030
+}
+
+new_fixture() {
+  local folder
+  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
+    "$built/kvhelp.chm" "$built/readme.txt")
+  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=2[remin]=0[dskvr]=0' > "$folder/config.dat"
+  printf '"00000|9:00:00","00000|9:00:00","00000|9:00:00"\r\n' > "$folder/remin.ini"
+  note_line "12-14-2026 星期一 8:00:00" "原来的便条" > "$folder/note2.dat"
+  note_line "12-14-2026 星期一 8:00:00" "另一张便条" > "$folder/note.dat"
+  give_to_user "$folder"
+  echo "$folder"
+}
+
+main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
+main_window_shown() { [ -n "$(main_window)" ]; }
+clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+
+# shown_text X Y EXPECTED WHAT: clicks the text box at X,Y, selects all and copies; fails
+# unless the clipboard comes to hold EXPECTED.
+shown_text() {
+  printf 'none' | xclip -selection clipboard
+  xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
+  wait_until 5 clipboard_is "$3" || fail "$4 shows '$(clipboard)' instead of '$3'"
+}
+
+file_text() { iconv -f GB18030 -t UTF-8 "$1"; }
+file_changed_from() { [ "$(md5sum < "$1")" != "$2" ]; }
+
+# expect_note FILE TEXT WHAT: FILE holds a note saved today with TEXT and the fixture's
+# colour and font.
+expect_note() {
+  local saved today
+  saved=$(file_text "$1")
+  today=$(date +%m-%d-%Y)
+  case "$saved" in
+    "\"$today "*":"*"\",\"$2\"$fields_after_stamp"$'\r') ;;
+    *) fail "$3: the note file holds '$saved'" ;;
+  esac
+}
+
+for factor in 1 2; do
+  start_x_server
+  trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
+    --transparent false >/dev/null 2>&1 &
+  e2e_pids+=("$!")
+  find_window class trayer >/dev/null || fail "trayer showed no notification area"
+  folder=$(new_fixture "road x$factor")
+  note1_before=$(md5sum < "$folder/note.dat")
+
+  start_program manager QT_SCALE_FACTOR=$factor "$folder/quillary2"
+  wait_until 30 main_window_shown || fail "x$factor: the main window did not show"
+  window=$(main_window)
+  read -r x y < <(window_position "$window")
+  editor_x=$((x + 150 * factor + 100)) editor_y=$((y + 75 * factor))
+
+  # 1. The manager's editor opens on note 2; an edit saved there.
+  shown_text "$editor_x" "$editor_y" "原来的便条" "x$factor: the manager's editor"
+  before=$(md5sum < "$folder/note2.dat")
+  xdotool key ctrl+End sleep 0.1 type --delay 30 " edited in manager"
+  xdotool keydown ctrl key s keyup ctrl
+  wait_until 10 file_changed_from "$folder/note2.dat" "$before" || fail "x$factor: the manager did not save"
+  expect_note "$folder/note2.dat" "原来的便条 edited in manager" "x$factor: saved by the manager"
+  [ "$(head -c 36 "$folder/config.dat" | tail -c 9)" = "[KVnum]=2" ] || fail "x$factor: record 4 does not name note 2"
+  from_manager=$(tail -c +2 "$folder/note2.dat" | cut -d'"' -f3-)
+
+  # 2. The note window opens on it.
+  xdotool mousemove "$editor_x" "$editor_y" sleep 0.2 key alt+s sleep 0.5 key v
+  note_window=$(find_window class kv2) || fail "x$factor: 查看便条 showed no note window"
+  read -r nx ny < <(window_position "$note_window")
+  text_x=$((nx + 100 * factor)) text_y=$((ny + 150 * factor))
+  shown_text "$text_x" "$text_y" "原来的便条 edited in manager" "x$factor: the note window"
+
+  # Saved from kv2 unchanged: every field after the stamp stays byte for byte.
+  before=$(md5sum < "$folder/note2.dat")
+  xdotool mousemove "$text_x" "$text_y" click --repeat 2 --delay 80 1 sleep 0.3
+  xdotool keydown ctrl key s keyup ctrl
+  wait_until 10 file_changed_from "$folder/note2.dat" "$before" || fail "x$factor: kv2 did not save"
+  [ "$(tail -c +2 "$folder/note2.dat" | cut -d'"' -f3-)" = "$from_manager" ] \
+    || fail "x$factor: kv2 saved '$(file_text "$folder/note2.dat")' after the manager's '$(printf '%s' "$from_manager" | iconv -f GB18030 -t UTF-8)'"
+
+  # 3. Edited in kv2 and saved; the manager loads the change.
+  note_window=$(find_window class kv2) || fail "x$factor: the note window did not come back after saving"
+  before=$(md5sum < "$folder/note2.dat")
+  xdotool mousemove "$text_x" "$text_y" click --repeat 2 --delay 80 1 sleep 0.3
+  xdotool key ctrl+End sleep 0.1 type --delay 30 " and in kv2"
+  xdotool keydown ctrl key s keyup ctrl
+  wait_until 10 file_changed_from "$folder/note2.dat" "$before" || fail "x$factor: kv2 did not save the edit"
+  expect_note "$folder/note2.dat" "原来的便条 edited in manager and in kv2" "x$factor: saved by kv2"
+
+  xdotool mousemove "$editor_x" "$editor_y" sleep 0.2 click 1 sleep 0.3 key alt+f sleep 0.4 key l sleep 0.4 key Down sleep 0.2 key Return
+  shown_text "$editor_x" "$editor_y" "原来的便条 edited in manager and in kv2" "x$factor: the manager after loading note 2 again"
+  [ "$(md5sum < "$folder/note.dat")" = "$note1_before" ] || fail "x$factor: note one changed"
+  kill -0 "$manager" || fail "x$factor: the manager ended"
+  kill -KILL "$manager" 2>/dev/null || true
+  stop_x_server
+done
+echo "note road end-to-end: passed"
