@@ -15,4 +15,9 @@ namespace kivora {
 // itself may be written, it is rewritten in place.
 WriteResult replaceFileContents(const std::filesystem::path &target, std::string_view bytes);
 
+// Removes the temporary files that saves of this target killed before their end left
+// beside it (each save does this too; a start calls it so that a crash's leftovers go
+// even before the next save). A temporary a live save still holds is kept.
+void removeLeftBehindTemporaries(const std::filesystem::path &target);
+
 }  // namespace kivora

@@ -219,4 +219,10 @@ WriteResult replaceFileContents(const std::filesystem::path &requested, std::str
     return WriteResult::success();
 }
 
+void removeLeftBehindTemporaries(const std::filesystem::path &target)
+{
+    const std::filesystem::path followed = followLinks(target);
+    removeLeftBehindTemporaries(followed.has_parent_path() ? followed.parent_path() : ".", followed);
+}
+
 }  // namespace kivora

@@ -124,4 +124,10 @@ WriteResult replaceFileContents(const std::filesystem::path &target, std::string
     return WriteResult::success();
 }
 
+void removeLeftBehindTemporaries(const std::filesystem::path &target)
+{
+    const std::filesystem::path followed = target;
+    removeLeftBehindTemporaries(followed.has_parent_path() ? followed.parent_path() : ".", followed);
+}
+
 }  // namespace kivora

@@ -3,6 +3,7 @@
 #include "framework/programinfo.h"
 #include "framework/sessionplatform.h"
 #include "framework/standardtexts.h"
+#include "leftbehindtemporaries.h"
 #include "os/autostart.h"
 #include "os/singleinstance.h"
 #include "os/soundplayer.h"
@@ -27,6 +28,7 @@ int Main(QApplication &app)
         singleInstance.activateRunningInstance();
         return 0;
     }
+    removeLeftBehindTemporariesIn(ProgramInfo::programFolder());
     SystemClock clock;
     DetachedProcessStarter processStarter;
     const std::unique_ptr<SoundPlayer> sound = makeSystemSoundPlayer();

@@ -1,6 +1,7 @@
 #include "notewindow.h"
 
 #include "form1.h"
+#include "leftbehindtemporaries.h"
 
 namespace kivora {
 
@@ -27,6 +28,7 @@ bool NoteWindow::start()
     if (m_form->refusedAsSecondInstance())
         return false;
     m_form->show();
+    removeLeftBehindTemporariesIn(m_services.programFolder);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "durablefile.h"
+#include "leftbehindtemporaries.h"
 #include "tempfolder.h"
 #include "unprivileged.h"
 
@@ -198,6 +199,24 @@ TEST(DurableFile, ASaveRemovesTheTemporariesKilledSavesLeftAndNothingElse)
     ASSERT_TRUE(replaceFileContents(folder / "note.dat", "newer"));
     EXPECT_FALSE(folder.exists(".note.dat.LiVe00"));
     EXPECT_EQ(folder.readBytes("note.dat"), "newer");
+}
+
+// A start tidies the program folder without saving anything: the leftovers of every file
+// the programs save through a temporary go, anything else stays.
+TEST(DurableFile, AStartRemovesTheLeftoversOfEverySavedFileAndNothingElse)
+{
+    TempFolder folder;
+    const std::pair<std::string, bool> cases[] = {
+        {".note.dat.AbC123", false}, {".note2.dat.AbC123", false}, {".note3.dat.AbC123", false},
+        {".pset.dat.AbC123", false}, {".remin.ini.AbC123", false}, {".config.dat.AbC123", true},
+        {".note4.dat.AbC123", true}, {"note.dat", true},
+    };
+    for (const auto &[name, kept] : cases)
+        folder.writeBytes(name, "copy of a note");
+
+    removeLeftBehindTemporariesIn(folder.path());
+    for (const auto &[name, kept] : cases)
+        EXPECT_EQ(folder.exists(name), kept) << name;
 }
 
 // Another user's leftover cannot be opened to see whether a save holds it; it goes only
