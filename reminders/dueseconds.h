@@ -16,7 +16,7 @@ namespace kivora {
 // - after a long gap (a suspended machine) a reminder due inside it rings once;
 // - two calls within one second ring at most once;
 // - a clock set backwards checks on from the new time but never rings a second that has
-//   already rung.
+//   already rung, and a later due second in the same span still rings.
 class DueSeconds {
 public:
     DueSeconds(std::string entry, const LocalDateTime &armedAt);
@@ -24,7 +24,7 @@ public:
     bool ringsNow(const LocalDateTime &now);
 
 private:
-    std::optional<long long> firstDueSecond(long long after, long long upTo) const;
+    std::optional<long long> firstUnrungDueSecond(long long after, long long upTo) const;
     bool hasRung(long long second) const;
 
     std::string m_entry;
