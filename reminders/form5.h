@@ -68,7 +68,6 @@ private:
     void setDayCount(int days);
     int slotUnderSetup() const;
     void ring();
-    void clearShowReminderNote();
 
     ReminderForms &m_forms;
     ReminderSchedule m_schedule;

@@ -4,6 +4,7 @@
 #include "reminderservices.h"
 
 #include <QPointer>
+#include <QStringList>
 
 namespace kivora {
 
@@ -20,10 +21,15 @@ public:
     const ReminderServices &services() const { return m_services; }
     const MainWindowControls &mainWindow() const { return m_mainWindow; }
     LogOnStart &logOnStart() { return m_logOnStart; }
-    // Runs the note window from the program folder as a process of its own.
-    void startNoteWindow();
+    // Runs the note window from the program folder as a process of its own, on the
+    // current note; false when it could not be started.
+    bool startNoteWindow();
+    // Runs the note window for a reminder, handing it the reminded note.
+    bool startNoteWindowFor(int reminderSlot);
     // Tells in the main window's status line that the slot's reminder is armed.
     void reportArmed(int slot);
+    // Tells the user that a reminder rang but its note could not be shown.
+    void reportReminderNotShown(int slot);
 
     // The reminder setup form: loaded hidden it arms the reminder timer.
     Form5 *form5() const;
@@ -36,6 +42,7 @@ public:
 
 private:
     Form5 *createForm5();
+    bool startNoteWindowWith(const QStringList &arguments);
 
     ReminderServices m_services;
     MainWindowControls m_mainWindow;

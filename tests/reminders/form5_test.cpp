@@ -15,6 +15,7 @@
 namespace kivora {
 namespace {
 
+using test::configRecords;
 using test::ManagerTest;
 
 const std::string kSchedule = "\"00000|7:30:00\",\"00150|8:00:00\",\"12250|0:00:00\"\r\n";
@@ -145,22 +146,68 @@ TEST_F(Form5Test, AFailedScheduleWriteSaysSoAndArmsNothing)
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("定时提醒没有保存")));
 }
 
-TEST_F(Form5Test, TheDueSecondRingsOnceStartsTheNoteWindowAndClearsOnTheNextTick)
+TEST_F(Form5Test, TheDueSecondRingsOnceAndHandsItsNoteToTheWindowItStarts)
 {
     folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
     start("00310");  // record 4 names note 3, the reminder note 1
+    std::vector<std::string> recordSixAtStart;
+    starter.onStart = [&](const ProgramCall &) { recordSixAtStart.push_back(record(6)); };
     tick(at(9, 4, 59));
-    EXPECT_EQ(record(6), "[dskvr]=0");
+    EXPECT_TRUE(starter.calls.empty());
     tick(at(9, 5, 0));
-    EXPECT_EQ(record(6), "[dskvr]=1");
     EXPECT_EQ(sound.played, std::vector<std::filesystem::path>{folder / "doorbell.wav"});
     ASSERT_EQ(starter.calls.size(), 1u);
-    EXPECT_EQ(starter.calls[0], (ProgramCall{fromFilesystemPath(programFile(folder.path(), "kv2")), {}}));
+    EXPECT_EQ(starter.calls[0], (ProgramCall{fromFilesystemPath(programFile(folder.path(), "kv2")),
+                                             {QStringLiteral("--reminder-note"), QStringLiteral("1")}}));
+    // The window started sees record 6 already handed over, for a window that reads only it.
+    EXPECT_EQ(recordSixAtStart, std::vector<std::string>{"[dskvr]=1"});
     tick(at(9, 5, 0));  // a second tick in the same second
     EXPECT_EQ(starter.calls.size(), 1u);
+    // However slow the window's start, no later tick takes the reminder from it: the
+    // window that took the note sets record 6 back itself.
     tick(at(9, 5, 1));
-    EXPECT_EQ(record(6), "[dskvr]=0");
+    tick(at(9, 6, 0));
+    EXPECT_EQ(record(6), "[dskvr]=1");
     EXPECT_EQ(sound.played.size(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Form5Test, RingsInARowEachRingTheDoorbellAndStartTheWindow)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:00:00\",\"00000|9:05:00\",\"00000|9:00:00\"\r\n");
+    start("00320");
+    for (int day = 15; day <= 17; ++day) {
+        tick({2026, 12, day, 9, 4, 59, 0});
+        tick({2026, 12, day, 9, 5, 0, 0});
+        folder.writeBytes("config.dat", configRecords("00320"));  // the window took the note
+    }
+    EXPECT_EQ(sound.played.size(), 3u);
+    ASSERT_EQ(starter.calls.size(), 3u);
+    for (const ProgramCall &call : starter.calls)
+        EXPECT_EQ(call.arguments, (QStringList{QStringLiteral("--reminder-note"), QStringLiteral("2")}));
+}
+
+TEST_F(Form5Test, AWindowThatCouldNotBeStartedIsToldAndLeavesNoHandOverBehind)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:00:00\",\"00000|9:00:00\",\"00000|9:05:00\"\r\n");
+    start("00130");
+    starter.fails = true;
+    tick(at(9, 5, 0));
+    EXPECT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(record(6), "[dskvr]=0");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("定时提醒的时间到了，但没能打开便条窗口。请在主窗口中查看便条三。"));
+    EXPECT_EQ(boxes.shown[0].style, MsgBoxStyle::OkWarning);
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("便条三定时提醒：便条窗口没能打开"));
+}
+
+TEST_F(Form5Test, APlainStartOfTheNoteWindowSetsAnUntakenHandOverBack)
+{
+    start("00101");  // a reminder's window never took note 1
+    form->onViewNoteClick();
+    EXPECT_EQ(record(6), "[dskvr]=0");
+    ASSERT_EQ(starter.calls.size(), 1u);
+    EXPECT_TRUE(starter.calls[0].arguments.isEmpty());
 }
 
 TEST_F(Form5Test, AStalledLoopRingsOnceForTheSecondItMissedAndNeverAgainAfterTheClockGoesBack)

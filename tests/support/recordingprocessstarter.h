@@ -2,19 +2,25 @@
 
 #include "framework/processstarter.h"
 
+#include <functional>
 #include <vector>
 
 namespace kivora::test {
 
-// Remembers the programs it was asked to start instead of starting them.
+// Remembers the programs it was asked to start instead of starting them. `onStart` sees
+// each call as it is made; with `fails` set every start fails.
 class RecordingProcessStarter final : public ProcessStarter {
 public:
     bool start(const ProgramCall &call) override
     {
         calls.push_back(call);
-        return true;
+        if (onStart)
+            onStart(call);
+        return !fails;
     }
     std::vector<ProgramCall> calls;
+    std::function<void(const ProgramCall &)> onStart;
+    bool fails = false;
 };
 
 }  // namespace kivora::test
