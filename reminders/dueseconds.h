@@ -22,6 +22,7 @@ public:
     DueSeconds(std::string entry, const LocalDateTime &armedAt);
 
     bool ringsNow(const LocalDateTime &now);
+    const std::string &entry() const { return m_entry; }
 
 private:
     std::optional<long long> firstUnrungDueSecond(long long after, long long upTo) const;

@@ -159,7 +159,7 @@ void Form5::arm()
     m_armedEntry = isNoteSlot(m_armedSlot) ? m_schedule.entry(m_armedSlot) : std::string();
     if (m_armedSlot == 0)
         return;
-    m_due.emplace(m_armedEntry, m_forms.services().clock->now());
+    m_due = &m_forms.reminderWatch(m_armedSlot, m_armedEntry, m_forms.services().clock->now());
     // Ticks come as each second of the clock begins, so a reminder rings on time.
     Timer1->alignToWallClock();
     Timer1->setEnabled(true);

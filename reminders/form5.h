@@ -73,7 +73,7 @@ private:
     ReminderSchedule m_schedule;
     int m_armedSlot = 0;
     std::string m_armedEntry;
-    std::optional<DueSeconds> m_due;
+    DueSeconds *m_due = nullptr;  // kept by `m_forms`, so it outlives this form
 };
 
 }  // namespace kivora

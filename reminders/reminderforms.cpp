@@ -97,6 +97,13 @@ void ReminderForms::showForm5Modal()
     createForm5()->showModal();
 }
 
+DueSeconds &ReminderForms::reminderWatch(int slot, const std::string &entry, const LocalDateTime &now)
+{
+    if (!m_watch || m_watch->slot != slot || m_watch->seconds.entry() != entry)
+        m_watch.emplace(Watch{slot, DueSeconds(entry, now)});
+    return m_watch->seconds;
+}
+
 void ReminderForms::showForm4Modal()
 {
     if (m_form4 && m_form4->isLoaded())
@@ -104,6 +111,11 @@ void ReminderForms::showForm4Modal()
     auto *form4 = new Form4(*this);
     m_form4 = form4;
     QObject::connect(form4, &Form::unloaded, form4, &QObject::deleteLater);
+    // A reminder the dialog switched off is not owed the seconds it was open for.
+    QObject::connect(form4, &Form::unloaded, form4, [this] {
+        if (SettingsRecordFile(m_services.programFolder).numericValue(SettingsRecord::ReminderNote) == 0)
+            m_watch.reset();
+    });
     form4->showModal();
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "dueseconds.h"
 #include "logonstart.h"
 #include "reminderservices.h"
 
 #include <QPointer>
 #include <QStringList>
+
+#include <optional>
+#include <string>
 
 namespace kivora {
 
@@ -36,6 +40,12 @@ public:
     void loadForm5();
     void unloadForm5();
     void showForm5Modal();
+    // Which seconds the armed reminder has been checked for. It outlives the reminder
+    // setup form, which the settings dialog unloads while it is open: when the same
+    // reminder is armed again, the seconds the dialog was open for are checked at the
+    // next tick, so a reminder due meanwhile rings once then. Another slot or entry
+    // starts a fresh watch from `now`.
+    DueSeconds &reminderWatch(int slot, const std::string &entry, const LocalDateTime &now);
     // The settings dialog, shown modally; null while it is not open.
     Form4 *form4() const;
     void showForm4Modal();
@@ -49,6 +59,11 @@ private:
     LogOnStart m_logOnStart;
     QPointer<Form5> m_form5;
     QPointer<Form4> m_form4;
+    struct Watch {
+        int slot;
+        DueSeconds seconds;
+    };
+    std::optional<Watch> m_watch;
 };
 
 }  // namespace kivora
