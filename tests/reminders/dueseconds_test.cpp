@@ -69,6 +69,11 @@ struct GapCase {
     bool rings;
 };
 
+void PrintTo(const GapCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class LongGap : public testing::TestWithParam<GapCase> {};
 
 TEST_P(LongGap, RingsOnceOnWakingWhenTheGapHeldTheDueSecond)
