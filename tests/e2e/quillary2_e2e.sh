@@ -42,6 +42,13 @@ record_is() { [ "$(record "$1" "$2")" = "$3" ]; }
 main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
 main_window_shown() { [ -n "$(main_window)" ]; }
 main_window_hidden() { [ -z "$(main_window)" ]; }
+# stacked_above A B: window A lies above window B (no window manager: both are children
+# of the root window, listed top-most first).
+stacked_above() {
+  local order
+  order=$(xwininfo -root -children | awk '{ print $1 }' | grep -n -x -e "$(printf '0x%x' "$1")" -e "$(printf '0x%x' "$2")" | cut -d: -f2)
+  [ "$(head -n1 <<<"$order")" = "$(printf '0x%x' "$1")" ] && [ "$(wc -l <<<"$order")" -eq 2 ]
+}
 
 start_tray_host() {
   trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
@@ -140,9 +147,12 @@ wait_until 10 main_window_shown || fail "the main window did not show after the 
 start_program note_window_pid "$folder/kv2"
 note_window=$(find_window class kv2) || fail "the note window did not show"
 before=$(md5sum < "$folder/note3.dat")
-reminder_started() { pgrep -f -- "$folder/kv2 --reminder-note 1" >/dev/null; }
-wait_until 90 reminder_started || fail "no note window was started for $entry"
-wait_until 30 eval '! reminder_started' || fail "the note window started for the reminder kept running"
+# The reminder brings the running window forward: put the main window over it first.
+xdotool windowraise "$(main_window)"
+wait_until 10 stacked_above "$(main_window)" "$note_window" || fail "the main window could not be raised"
+wait_until 90 stacked_above "$note_window" "$(main_window)" || fail "the note window did not come forward for $entry"
+reminder_running() { pgrep -f -- "$folder/kv2 --reminder-note" >/dev/null; }
+wait_until 30 eval '! reminder_running' || fail "the note window started for the reminder kept running"
 [ -z "$(xdotool search --onlyvisible --name '^注意$' 2>/dev/null || true)" ] || fail "the reminder's start showed a notice"
 # The running window now shows note one: a save writes note.dat (and says that record 4
 # could not be written), note3.dat stays as it was.
