@@ -179,7 +179,9 @@ void Form1::onLoad()
     // Once placed: the window system learns the place with the window itself.
     keepOffTaskbar(this);
 
-    const auto slot = noteToOpen(SettingsRecordFile(m_services.programFolder));
+    const SettingsRecordFile records(m_services.programFolder);
+    const auto slot = m_services.reminderNote ? m_services.reminderNote : noteToOpen(records);
+    takeReminderHandOver(records);
     if (slot) {
         m_shownSlot = *slot;
         showNoteContent(*slot);
@@ -195,19 +197,46 @@ bool Form1::checkExist()
 {
     SingleInstance *instance = m_services.singleInstance;
     if (!instance || !instance->anotherInstanceRunning()) {
-        if (instance)
-            connect(instance, &SingleInstance::activationRequested, this, [this] {
-                show();
-                raise();
-                activateWindow();
-            });
+        if (instance) {
+            connect(instance, &SingleInstance::activationRequested, this, &Form1::comeToFront);
+            connect(instance, &SingleInstance::noteHandedOver, this, &Form1::onReminderNoteHandedOver);
+        }
         return true;
+    }
+    // Started for a reminder: the running window shows the note instead of this one.
+    if (m_services.reminderNote && instance->handOverNote(*m_services.reminderNote)) {
+        takeReminderHandOver(SettingsRecordFile(m_services.programFolder));
+        return false;
     }
     MsgBox::show(nullptr, QStringLiteral("程序已执行"), MsgBoxStyle::OkInformation, QStringLiteral("注意"));
     ProgramInfo::setTitle(QString());
     setWindowTitle(QString());
     instance->activateRunningInstance();
     return false;
+}
+
+void Form1::comeToFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+// The window that opened on the reminded note says so by setting record 6 back, so the
+// next plain start opens on the current note again. Nobody else clears it while a
+// started window may still be on its way to reading it.
+void Form1::takeReminderHandOver(const SettingsRecordFile &records)
+{
+    if (records.numericValue(SettingsRecord::ShowReminderNote) == 1)
+        records.write(SettingsRecord::ShowReminderNote, 0);
+}
+
+void Form1::onReminderNoteHandedOver(NoteSlot slot)
+{
+    // Text being edited stays on screen: switching would throw the user's words away.
+    if (isNoteSlot(slot) && !isInEditMode())
+        onNoteLabelClick(slot);
+    comeToFront();
 }
 
 void Form1::showNote(NoteSlot slot)

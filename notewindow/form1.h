@@ -6,6 +6,7 @@
 #include "noteposition.h"
 #include "noterecord.h"
 #include "noteslot.h"
+#include "settingsrecordfile.h"
 
 #include <QColor>
 
@@ -55,6 +56,8 @@ public:
     void onLabel7Click();
     void onText1DblClick();
     void onText1KeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // A later start for a reminder handed its note over to this window.
+    void onReminderNoteHandedOver(NoteSlot slot);
 
 Q_SIGNALS:
     // A save asks for the window to be closed and loaded afresh.
@@ -71,6 +74,8 @@ private:
     Label *addLabel(const QString &caption, int left, int top, int width, int height);
     void placeInTwips(QWidget *widget, int left, int top, int width, int height);
     bool checkExist();
+    void comeToFront();
+    void takeReminderHandOver(const SettingsRecordFile &records);
     void showNote(NoteSlot slot);
     void showNoteContent(NoteSlot slot);
     void applyAppearance();

@@ -2,6 +2,7 @@
 
 #include "framework/detachedprocessstarter.h"
 #include "framework/programinfo.h"
+#include "framework/remindernoteargument.h"
 #include "framework/sessionplatform.h"
 #include "framework/standardtexts.h"
 #include "os/singleinstance.h"
@@ -23,7 +24,8 @@ int main(int argc, char *argv[])
     kivora::DetachedProcessStarter processStarter;
     kivora::SingleInstance singleInstance(QStringLiteral("kv2"));
     kivora::NoteWindowServices services{kivora::ProgramInfo::programFolder(), &clock,
-                                        &processStarter, &singleInstance, {}};
+                                        &processStarter, &singleInstance, {},
+                                        kivora::reminderNoteFromArguments(QApplication::arguments().mid(1))};
     kivora::NoteWindow noteWindow(services);
     if (!noteWindow.start())
         return 0;

@@ -27,6 +27,8 @@ bool NoteWindow::start()
     m_form->load();
     if (m_form->refusedAsSecondInstance())
         return false;
+    // The reminded note is shown once; a reload after a save opens on the saved note.
+    m_services.reminderNote.reset();
     m_form->show();
     removeLeftBehindTemporariesIn(m_services.programFolder);
     return true;

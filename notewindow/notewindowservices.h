@@ -1,9 +1,12 @@
 #pragma once
 
+#include "noteslot.h"
+
 #include <QPoint>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace kivora {
 
@@ -19,6 +22,8 @@ struct NoteWindowServices {
     SingleInstance *singleInstance = nullptr;
     // The pointer's position on the screen in pixels.
     std::function<QPoint()> pointerPosition;
+    // The note handed over by the manager that started this window for a reminder.
+    std::optional<NoteSlot> reminderNote;
 };
 
 }  // namespace kivora

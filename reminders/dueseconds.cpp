@@ -24,9 +24,9 @@ bool DueSeconds::ringsNow(const LocalDateTime &now)
     const long long second = now.wallSeconds();
     if (second < m_checkedUpTo)  // the clock was set back: go on from the new time
         m_checkedUpTo = second - 1;
-    const auto due = firstDueSecond(m_checkedUpTo, second);
+    const auto due = firstUnrungDueSecond(m_checkedUpTo, second);
     m_checkedUpTo = std::max(m_checkedUpTo, second);
-    if (!due || hasRung(*due))
+    if (!due)
         return false;
     m_rung.push_back(*due);
     if (m_rung.size() > kRungRemembered)
@@ -35,8 +35,9 @@ bool DueSeconds::ringsNow(const LocalDateTime &now)
 }
 
 // The due test can only hold at the entry's time of day, so instead of every second of
-// a long gap it is asked once for each day the gap touches.
-std::optional<long long> DueSeconds::firstDueSecond(long long after, long long upTo) const
+// a long gap it is asked once for each day the gap touches. A span that starts before a
+// clock was set back can hold a second that already rang; the next one after it counts.
+std::optional<long long> DueSeconds::firstUnrungDueSecond(long long after, long long upTo) const
 {
     if (upTo <= after)
         return std::nullopt;
@@ -47,7 +48,8 @@ std::optional<long long> DueSeconds::firstDueSecond(long long after, long long u
     const long long firstDay = std::max(after + 1, upTo - kLongestGapDays * kSecondsPerDay) / kSecondsPerDay - 1;
     for (long long day = firstDay; day * kSecondsPerDay <= upTo; ++day) {
         const long long candidate = day * kSecondsPerDay + offset;
-        if (candidate > after && candidate <= upTo && isDue(m_entry, m_mode, LocalDateTime::fromWallSeconds(candidate)))
+        if (candidate > after && candidate <= upTo && !hasRung(candidate)
+            && isDue(m_entry, m_mode, LocalDateTime::fromWallSeconds(candidate)))
             return candidate;
     }
     return std::nullopt;

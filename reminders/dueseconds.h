@@ -16,15 +16,16 @@ namespace kivora {
 // - after a long gap (a suspended machine) a reminder due inside it rings once;
 // - two calls within one second ring at most once;
 // - a clock set backwards checks on from the new time but never rings a second that has
-//   already rung.
+//   already rung, and a later due second in the same span still rings.
 class DueSeconds {
 public:
     DueSeconds(std::string entry, const LocalDateTime &armedAt);
 
     bool ringsNow(const LocalDateTime &now);
+    const std::string &entry() const { return m_entry; }
 
 private:
-    std::optional<long long> firstDueSecond(long long after, long long upTo) const;
+    std::optional<long long> firstUnrungDueSecond(long long after, long long upTo) const;
     bool hasRung(long long second) const;
 
     std::string m_entry;

@@ -153,7 +153,7 @@ void Form5::arm()
     m_armedEntry = isNoteSlot(m_armedSlot) ? m_schedule.entry(m_armedSlot) : std::string();
     if (m_armedSlot == 0)
         return;
-    m_due.emplace(m_armedEntry, m_forms.services().clock->now());
+    m_due = &m_forms.reminderWatch(m_armedSlot, m_armedEntry, m_forms.services().clock->now());
     // Ticks come as each second of the clock begins, so a reminder rings on time.
     Timer1->alignToWallClock();
     Timer1->setEnabled(true);
@@ -268,26 +268,23 @@ void Form5::onTimer1Timer()
 {
     if (m_due && m_due->ringsNow(m_forms.services().clock->now()))
         ring();
-    else
-        clearShowReminderNote();
 }
 
+// The note window gets the reminded note on its command line, which no start time can
+// cut short; record 6 still says "reminder" for a note window that reads only the
+// records. The window that took the note sets record 6 back, so nothing here clears it
+// while that window may still be starting.
 void Form5::ring()
 {
     const ReminderServices &services = m_forms.services();
-    SettingsRecordFile(services.programFolder).write(SettingsRecord::ShowReminderNote, 1);
+    const SettingsRecordFile records(services.programFolder);
+    records.write(SettingsRecord::ShowReminderNote, 1);
     if (services.sound)
         services.sound->play(services.programFolder / "doorbell.wav");
-    m_forms.startNoteWindow();
-}
-
-// Record 6 goes back to 0 on the next quiet tick; a record that already holds it is left
-// alone, so an armed reminder does not write to the disk every second.
-void Form5::clearShowReminderNote()
-{
-    const SettingsRecordFile records(m_forms.services().programFolder);
-    if (records.read(SettingsRecord::ShowReminderNote) != std::optional<std::string>("[dskvr]=0"))
-        records.write(SettingsRecord::ShowReminderNote, 0);
+    if (m_forms.startNoteWindowFor(m_armedSlot))
+        return;
+    records.write(SettingsRecord::ShowReminderNote, 0);
+    m_forms.reportReminderNotShown(m_armedSlot);
 }
 
 }  // namespace kivora

@@ -68,13 +68,12 @@ private:
     void setDayCount(int days);
     int slotUnderSetup() const;
     void ring();
-    void clearShowReminderNote();
 
     ReminderForms &m_forms;
     ReminderSchedule m_schedule;
     int m_armedSlot = 0;
     std::string m_armedEntry;
-    std::optional<DueSeconds> m_due;
+    DueSeconds *m_due = nullptr;  // kept by `m_forms`, so it outlives this form
 };
 
 }  // namespace kivora

@@ -4,7 +4,10 @@
 #include "form5.h"
 #include "framework/notenames.h"
 #include "framework/processstarter.h"
+#include "framework/msgbox.h"
 #include "framework/programinfo.h"
+#include "framework/remindernoteargument.h"
+#include "settingsrecordfile.h"
 
 #include <QLabel>
 
@@ -40,10 +43,35 @@ Form5 *ReminderForms::createForm5()
     return m_form5;
 }
 
-void ReminderForms::startNoteWindow()
+bool ReminderForms::startNoteWindow()
 {
-    if (m_services.processStarter)
-        m_services.processStarter->start({fromFilesystemPath(programFile(m_services.programFolder, "kv2")), {}});
+    // A reminder whose window never took its note must not make this one open on it.
+    const SettingsRecordFile records(m_services.programFolder);
+    if (records.numericValue(SettingsRecord::ShowReminderNote) == 1)
+        records.write(SettingsRecord::ShowReminderNote, 0);
+    return startNoteWindowWith({});
+}
+
+bool ReminderForms::startNoteWindowFor(int reminderSlot)
+{
+    return startNoteWindowWith(reminderNoteArguments(reminderSlot));
+}
+
+bool ReminderForms::startNoteWindowWith(const QStringList &arguments)
+{
+    return m_services.processStarter
+           && m_services.processStarter->start(
+               {fromFilesystemPath(programFile(m_services.programFolder, "kv2")), arguments});
+}
+
+void ReminderForms::reportReminderNotShown(int slot)
+{
+    const QString numeral = noteNumeral(slot);
+    if (m_mainWindow.Label2)
+        m_mainWindow.Label2->setText(QStringLiteral("便条%1定时提醒：便条窗口没能打开").arg(numeral));
+    MsgBox::show(m_mainWindow.owner,
+                 QStringLiteral("定时提醒的时间到了，但没能打开便条窗口。请在主窗口中查看便条%1。").arg(numeral),
+                 MsgBoxStyle::OkWarning, QStringLiteral("注意"));
 }
 
 void ReminderForms::reportArmed(int slot)
@@ -69,6 +97,13 @@ void ReminderForms::showForm5Modal()
     createForm5()->showModal();
 }
 
+DueSeconds &ReminderForms::reminderWatch(int slot, const std::string &entry, const LocalDateTime &now)
+{
+    if (!m_watch || m_watch->slot != slot || m_watch->seconds.entry() != entry)
+        m_watch.emplace(Watch{slot, DueSeconds(entry, now)});
+    return m_watch->seconds;
+}
+
 void ReminderForms::showForm4Modal()
 {
     if (m_form4 && m_form4->isLoaded())
@@ -76,6 +111,11 @@ void ReminderForms::showForm4Modal()
     auto *form4 = new Form4(*this);
     m_form4 = form4;
     QObject::connect(form4, &Form::unloaded, form4, &QObject::deleteLater);
+    // A reminder the dialog switched off is not owed the seconds it was open for.
+    QObject::connect(form4, &Form::unloaded, form4, [this] {
+        if (SettingsRecordFile(m_services.programFolder).numericValue(SettingsRecord::ReminderNote) == 0)
+            m_watch.reset();
+    });
     form4->showModal();
 }
 

@@ -11,8 +11,8 @@ namespace kivora {
 
 // One running instance per program and user: the first instance holds a lock file in the
 // user's runtime folder and listens for a word from later starts; a later start finds the
-// lock taken and can ask the running instance to come to the front. A lock left by a
-// crashed instance is taken over.
+// lock taken and can ask the running instance to come to the front, or to show a note
+// the later start was asked to show. A lock left by a crashed instance is taken over.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -25,13 +25,18 @@ public:
     bool anotherInstanceRunning();
     // Asks the running instance to show itself; true when it was reached.
     bool activateRunningInstance() const;
+    // Asks the running instance to show the note and come to the front; true when it
+    // was reached.
+    bool handOverNote(int slot) const;
 
 Q_SIGNALS:
     void activationRequested();
+    void noteHandedOver(int slot);
 
 private:
     // The per-OS channel between a later start and the running instance.
     class Channel;
+    void onMessage(const QByteArray &message);
 
     QString m_base;
     std::unique_ptr<QLockFile> m_lock;

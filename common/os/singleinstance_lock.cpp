@@ -8,6 +8,9 @@
 namespace kivora {
 namespace {
 
+const QByteArray kActivate = QByteArrayLiteral("activate");
+const QByteArray kNotePrefix = QByteArrayLiteral("note ");
+
 QString userFolder(const QString &folder)
 {
     if (!folder.isEmpty())
@@ -41,13 +44,29 @@ bool SingleInstance::anotherInstanceRunning()
     if (!m_lock->tryLock(0))
         return m_lock->error() == QLockFile::LockFailedError;
     m_primary = true;
-    m_channel = std::make_unique<Channel>(m_base, [this] { Q_EMIT activationRequested(); });
+    m_channel = std::make_unique<Channel>(m_base, [this](const QByteArray &message) { onMessage(message); });
     return false;
 }
 
 bool SingleInstance::activateRunningInstance() const
 {
-    return Channel::send(m_base);
+    return Channel::send(m_base, kActivate);
+}
+
+bool SingleInstance::handOverNote(int slot) const
+{
+    return Channel::send(m_base, kNotePrefix + QByteArray::number(slot));
+}
+
+// One message a line: "activate", or "note " and the slot.
+void SingleInstance::onMessage(const QByteArray &message)
+{
+    for (const QByteArray &line : message.split('\n')) {
+        if (line == kActivate)
+            Q_EMIT activationRequested();
+        else if (line.startsWith(kNotePrefix))
+            Q_EMIT noteHandedOver(line.mid(kNotePrefix.size()).toInt());
+    }
 }
 
 }  // namespace kivora

@@ -11,8 +11,6 @@
 namespace kivora {
 namespace {
 
-constexpr char kActivate[] = "activate\n";
-
 QByteArray fifoPath(const QString &base)
 {
     return QFile::encodeName(base + QLatin1String(".fifo"));
@@ -29,7 +27,7 @@ struct SingleInstance::Channel::Parts {
     std::unique_ptr<QSocketNotifier> notifier;
 };
 
-SingleInstance::Channel::Channel(const QString &base, std::function<void()> onActivate)
+SingleInstance::Channel::Channel(const QString &base, std::function<void(const QByteArray &)> onMessage)
     : m_parts(std::make_unique<Parts>())
 {
     m_parts->path = fifoPath(base);
@@ -43,11 +41,11 @@ SingleInstance::Channel::Channel(const QString &base, std::function<void()> onAc
     m_parts->notifier = std::make_unique<QSocketNotifier>(m_parts->readEnd, QSocketNotifier::Read);
     const int fd = m_parts->readEnd;
     QObject::connect(m_parts->notifier.get(), &QSocketNotifier::activated, m_parts->notifier.get(),
-                     [fd, onActivate] {
+                     [fd, onMessage] {
                          char buffer[256];
                          const ssize_t got = ::read(fd, buffer, sizeof buffer);
-                         if (got > 0 && QByteArray(buffer, static_cast<int>(got)).contains("activate"))
-                             onActivate();
+                         if (got > 0)
+                             onMessage(QByteArray(buffer, static_cast<int>(got)));
                      });
 }
 
@@ -60,13 +58,15 @@ SingleInstance::Channel::~Channel()
     ::unlink(m_parts->path.constData());
 }
 
-bool SingleInstance::Channel::send(const QString &base)
+bool SingleInstance::Channel::send(const QString &base, const QByteArray &message)
 {
+    // A short message is written in one piece, never interleaved with another start's.
+    const QByteArray line = message + '\n';
     // Fails at once, instead of blocking, when nobody is reading.
     const int fd = ::open(fifoPath(base).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool sent = ::write(fd, kActivate, sizeof kActivate - 1) == sizeof kActivate - 1;
+    const bool sent = ::write(fd, line.constData(), line.size()) == line.size();
     ::close(fd);
     return sent;
 }

@@ -7,8 +7,6 @@
 namespace kivora {
 namespace {
 
-constexpr char kActivate[] = "activate\n";
-
 // Named pipes live in a namespace of their own; the lock's path, which lies in the
 // user's own folder, keeps the name per user.
 QString pipeName(const QString &base)
@@ -23,18 +21,16 @@ struct SingleInstance::Channel::Parts {
     QLocalServer server;
 };
 
-SingleInstance::Channel::Channel(const QString &base, std::function<void()> onActivate)
+SingleInstance::Channel::Channel(const QString &base, std::function<void(const QByteArray &)> onMessage)
     : m_parts(std::make_unique<Parts>())
 {
     QLocalServer &server = m_parts->server;
     server.setSocketOptions(QLocalServer::UserAccessOption);
     server.listen(pipeName(base));
-    QObject::connect(&server, &QLocalServer::newConnection, &server, [&server, onActivate] {
+    QObject::connect(&server, &QLocalServer::newConnection, &server, [&server, onMessage] {
         while (QLocalSocket *client = server.nextPendingConnection()) {
-            QObject::connect(client, &QLocalSocket::readyRead, client, [client, onActivate] {
-                if (client->readAll().contains("activate"))
-                    onActivate();
-            });
+            QObject::connect(client, &QLocalSocket::readyRead, client,
+                             [client, onMessage] { onMessage(client->readAll()); });
             QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         }
     });
@@ -42,13 +38,13 @@ SingleInstance::Channel::Channel(const QString &base, std::function<void()> onAc
 
 SingleInstance::Channel::~Channel() = default;
 
-bool SingleInstance::Channel::send(const QString &base)
+bool SingleInstance::Channel::send(const QString &base, const QByteArray &message)
 {
     QLocalSocket socket;
     socket.connectToServer(pipeName(base));
     if (!socket.waitForConnected(1000))
         return false;
-    socket.write(kActivate);
+    socket.write(message + '\n');
     const bool sent = socket.waitForBytesWritten(1000);
     socket.disconnectFromServer();
     return sent;

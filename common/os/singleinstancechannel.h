@@ -10,12 +10,14 @@ namespace kivora {
 // local socket on Windows. `base` is the lock's path without its ending.
 class SingleInstance::Channel {
 public:
-    Channel(const QString &base, std::function<void()> onActivate);
+    // `onMessage` gets what arrived, one or more messages each ended by a line break.
+    Channel(const QString &base, std::function<void(const QByteArray &)> onMessage);
     ~Channel();
     Channel(const Channel &) = delete;
     Channel &operator=(const Channel &) = delete;
 
-    static bool send(const QString &base);
+    // Sends one message (without a line break) to the instance listening at `base`.
+    static bool send(const QString &base, const QByteArray &message);
 
 private:
     struct Parts;

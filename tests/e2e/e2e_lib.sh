@@ -125,10 +125,11 @@ wait_until() {
 }
 
 # find_window FIELD PATTERN: prints the id of the first visible window whose FIELD
-# (class or name) matches PATTERN; waits up to 10 s for it.
+# (class or name) matches PATTERN; waits up to 30 s for it (a loaded machine can take
+# that long to start a program).
 find_window() {
   local id _
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     id=$(xdotool search --onlyvisible "--$1" "$2" 2>/dev/null | head -n1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1

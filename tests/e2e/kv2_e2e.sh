@@ -29,17 +29,32 @@ new_fixture() {
   echo "$folder"
 }
 
-# expect_place WINDOW FACTOR X Y WHAT: the window stands at X,Y device pixels and
-# pset.dat holds that place in twips (15 a logical pixel, a logical pixel being FACTOR
-# device pixels).
-expect_place() {
+# at_place WINDOW FACTOR X Y: the window stands at X,Y device pixels and pset.dat holds
+# that place in twips (15 a logical pixel, a logical pixel being FACTOR device pixels).
+at_place() {
   local x y top left
   read -r x y < <(window_position "$1")
-  [ "$x $y" = "$3 $4" ] || fail "$5 left the window at $x,$y instead of $3,$4"
   left=$(awk -v d="$3" -v f="$2" 'BEGIN { printf "%d", int(d / f + 0.5) * 15 }')
   top=$(awk -v d="$4" -v f="$2" 'BEGIN { printf "%d", int(d / f + 0.5) * 15 }')
-  [ "$(cat "$folder/pset.dat")" = "$(printf ' %d  %d \r\n' "$top" "$left")" ] \
-    || fail "after $5 pset.dat holds '$(cat -A "$folder/pset.dat")' instead of top $top, left $left"
+  [ "$x $y" = "$3 $4" ] && [ "$(cat "$folder/pset.dat")" = "$(printf ' %d  %d \r\n' "$top" "$left")" ]
+}
+
+# expect_place WINDOW FACTOR X Y WHAT: waits until the window is at its place (at_place);
+# a place that stays wrong fails the test.
+expect_place() {
+  wait_until 15 at_place "$1" "$2" "$3" "$4" && return 0
+  local x y
+  read -r x y < <(window_position "$1")
+  fail "$5 left the window at $x,$y (instead of $3,$4) and pset.dat at '$(cat -A "$folder/pset.dat")'"
+}
+
+# still_at_place WINDOW FACTOR X Y WHAT: the window has not moved away. Nothing shows when
+# a move that should not happen is done, so the window is asked after a round trip
+# through the X server, then once more a moment later.
+still_at_place() {
+  xdotool sync >/dev/null 2>&1 || true
+  sleep 0.5
+  at_place "$1" "$2" "$3" "$4" || fail "$5 moved the window"
 }
 
 # drag_pin PINX PINY: presses on the pin at PINX,PINY (device pixels) and moves the pointer
@@ -53,10 +68,11 @@ drag_pin() {
   for _ in 1 2 3 4 5; do sleep 0.05; xdotool mousemove_relative -- 30 12; done
   sleep 0.2
   xdotool mouseup 1
-  sleep 0.8
 }
 
 opacity() { xprop -id "$1" _NET_WM_WINDOW_OPACITY 2>/dev/null || true; }
+opaque() { [[ "$(opacity "$1")" == *"= 4294967295" ]]; }
+note2_saved_as() { iconv -f GB18030 -t UTF-8 "$folder/note2.dat" 2>/dev/null | grep -qF "$1"; }
 
 # ---- 1. No window manager ---------------------------------------------------------
 start_x_server
@@ -74,8 +90,7 @@ read -r x y < <(window_position "$window")
 # event reaching the window.
 [[ "$(opacity "$window")" == *"= 2021161080" ]] || fail "not translucent at start: $(opacity "$window")"
 xdotool mousemove $((x + 100)) $((y + 150))
-sleep 1
-[[ "$(opacity "$window")" == *"= 4294967295" ]] || fail "still translucent under a resting pointer: $(opacity "$window")"
+wait_until 15 opaque "$window" || fail "still translucent under a resting pointer: $(opacity "$window")"
 
 # Without a window manager the window follows every pixel the pointer moves.
 drag_pin $((x + 107)) $((y + 17))
@@ -84,11 +99,10 @@ x=258 y=104
 
 # Double-click the text, type at its end, save with Ctrl+S.
 xdotool mousemove $((x + 100)) $((y + 150)) click --repeat 2 --delay 80 1
-sleep 0.2
 xdotool key ctrl+End
 xdotool type --delay 20 " call Li at 3"
 xdotool keydown ctrl key s keyup ctrl
-sleep 0.5
+wait_until 15 note2_saved_as "call Li at 3" || fail "note2.dat was not saved"
 saved=$(iconv -f GB18030 -t UTF-8 "$folder/note2.dat")
 today=$(date +%m-%d-%Y)
 case "$saved" in
@@ -119,15 +133,12 @@ start_program kv2_pid QT_SCALE_FACTOR=2 "$folder/kv2"
 window=$(find_window class kv2) || fail "kv2 showed no window at scale 2"
 expect_place "$window" 2 200 80 "opening at scale 2"
 xdotool mousemove $((200 + 214)) $((80 + 34)) sleep 0.3 click 3
-sleep 0.3
-expect_place "$window" 2 200 80 "a right press on the pin at scale 2"
+still_at_place "$window" 2 200 80 "a right press on the pin at scale 2"
 xdotool click 1
-sleep 0.5
-expect_place "$window" 2 200 80 "a click on the pin at scale 2"
+still_at_place "$window" 2 200 80 "a click on the pin at scale 2"
 drag_pin $((200 + 214)) $((80 + 34))
 expect_place "$window" 2 358 144 "a drag at scale 2"
 xdotool mousemove $((358 + 214)) $((144 + 34)) sleep 0.3 click --repeat 2 --delay 100 1
-sleep 0.8
 expect_place "$window" 2 1050 78 "a double-click on the pin at scale 2"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
@@ -139,13 +150,12 @@ before=$(cd "$folder" && md5sum ./*)
 start_program kv2_pid "$folder/kv2"
 window=$(find_window class kv2) || fail "kv2 showed no window from a read-only folder"
 xdotool mousemove 200 190 click --repeat 2 --delay 80 1
-sleep 0.2
 xdotool type --delay 20 "x"
 xdotool keydown ctrl key s keyup ctrl
 # Only a note that was shown (note 2, from record 4) is saved, so the notice proves both.
 notice=$(find_window name '^注意$') || fail "a failed save in a read-only folder said nothing"
 xdotool mousemove --window "$notice" 5 5 sleep 0.2 key Return
-sleep 0.3
+wait_until 15 eval '[ -z "$(xdotool search --onlyvisible --name "^注意$" 2>/dev/null)" ]' || fail "the notice stayed"
 [ "$before" = "$(cd "$folder" && md5sum ./*)" ] || fail "files in the read-only folder changed"
 kill -0 "$kv2_pid" || fail "kv2 ended after a failed save"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
@@ -185,13 +195,11 @@ start_window_manager
 folder=$(new_fixture managed 1500 1500)
 start_program kv2_pid "$folder/kv2"
 window=$(find_window class kv2) || fail "kv2 showed no window under the window manager"
-sleep 0.5
 expect_place "$window" 1.5 150 150 "opening at Xft.dpi 144"
 pin_x=$((150 + 160)) pin_y=$((150 + 25))
 
 xdotool mousemove "$pin_x" "$pin_y" sleep 0.3 click 1
-sleep 0.5
-expect_place "$window" 1.5 150 150 "a click on the pin"
+still_at_place "$window" 1.5 150 150 "a click on the pin"
 
 # The window manager moves the window by as much as the pointer moves once the drag
 # has started, so the first 8,4 stay between pin and pointer.
@@ -199,14 +207,14 @@ drag_pin "$pin_x" "$pin_y"
 expect_place "$window" 1.5 300 210 "the window manager's move"
 
 xdotool mousemove $((300 + 160)) $((210 + 25)) sleep 0.3 click --repeat 2 --delay 100 1
-sleep 0.8
-read -r x y < <(window_position "$window")
-[ "$(cat "$folder/pset.dat")" = "$(printf ' 585  7875 \r\n')" ] || fail "a double-click stored '$(cat -A "$folder/pset.dat")'"
-[ "$x $y" = "788 59" ] || [ "$x $y" = "787 58" ] || fail "a double-click left the window at $x,$y"
+reset_place() {
+  read -r x y < <(window_position "$window")
+  [ "$(cat "$folder/pset.dat")" = "$(printf ' 585  7875 \r\n')" ] && { [ "$x $y" = "788 59" ] || [ "$x $y" = "787 58" ]; }
+}
+wait_until 15 reset_place || fail "a double-click left the window at $x,$y and stored '$(cat -A "$folder/pset.dat")'"
 
 # Alt+F4 closes the note window like "关闭": the process ends and the next start runs.
 xdotool mousemove $((x + 100)) $((y + 150)) click 1
-sleep 0.3
 xdotool key alt+F4
 process_ends "$kv2_pid" 5 || fail "Alt+F4 left kv2 running"
 start_program kv2_pid "$folder/kv2"

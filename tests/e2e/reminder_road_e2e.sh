@@ -11,10 +11,6 @@ source "$(dirname "$0")/e2e_lib.sh"
 built=$1
 unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of trayer
 
-# Until the reminder's hand-over to kv2 is mended, a note window opening on another note
-# under load is reported as skipped (77) instead of failed. Remove after that fix.
-awaiting_handover_fix=1
-
 faketime_library=
 for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
   [ -r "$candidate" ] && { faketime_library=$candidate; break; }
@@ -51,7 +47,19 @@ end_row() {
   kill -KILL "$(xdotool getwindowpid "$note_window")" 2>/dev/null || true
   stop_x_server
 }
-waiting=()
+
+# kv2_counted FOLDER: the program folder's kv2 becomes a script that notes each start of
+# the note window and then runs the real one under the same name, so a second ring shows
+# even though a running note window takes a reminder over without a notice.
+kv2_counted() {
+  mv "$1/kv2" "$1/kv2.real"
+  starts=$e2e_work/kv2-starts
+  : > "$starts"
+  chmod 666 "$starts"
+  printf '#!/bin/bash\necho started >> "%s"\nexec -a "$0" "$(dirname "$0")/kv2.real" "$@"\n' "$starts" > "$1/kv2"
+  chmod 755 "$1/kv2"
+}
+kv2_starts() { wc -l < "$starts"; }
 
 stress-ng --cpu 2 --quiet >/dev/null 2>&1 &
 e2e_pids+=("$!")
@@ -72,6 +80,7 @@ for row in "${cases[@]}"; do
   note_file "便条一的字" > "$folder/note.dat"
   note_file "提醒的便条" > "$folder/note2.dat"
   note_file "当前的便条" > "$folder/note3.dat"
+  kv2_counted "$folder"
   give_to_user "$folder"
   [ "$access" = read-only ] && make_read_only "$folder"
 
@@ -87,25 +96,17 @@ for row in "${cases[@]}"; do
   printf 'none' | xclip -selection clipboard
   xdotool mousemove $((nx + 100 * factor)) $((ny + 150 * factor)) sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
   if ! wait_until 5 clipboard_is "提醒的便条"; then
-    shown=$(clipboard)
-    if [ "$awaiting_handover_fix" = 1 ] && [ "$shown" = "当前的便条" ]; then
-      waiting+=("$kind: kv2 opened on record 4's note: waiting for the hand-over fix")
-      end_row
-      continue
-    fi
-    fail "$kind: the note window shows '$shown' instead of the reminded note"
+    fail "$kind: the note window shows '$(clipboard)' instead of the reminded note"
   fi
 
-  # Rung once: record 6 goes back to 0, and no second start (its notice) or window follows.
+  # Rung once: record 6 goes back to 0, and no second start of the note window or notice
+  # follows in the seconds after the due one.
   [ "$access" = read-only ] || wait_until 10 record_is "$folder" 6 "[dskvr]=0" || fail "$kind: record 6 stayed $(record "$folder" 6)"
   sleep 3
-  ! notice_shown || fail "$kind: the reminder rang again (a second kv2 said it runs)"
+  [ "$(kv2_starts)" -eq 1 ] || fail "$kind: the reminder rang $(kv2_starts) times"
+  ! notice_shown || fail "$kind: a notice showed after the ring"
   [ "$(note_windows)" -eq 1 ] || fail "$kind: $(note_windows) note windows"
   kill -0 "$manager" || fail "$kind: the manager ended"
   end_row
 done
-if [ ${#waiting[@]} -gt 0 ]; then
-  printf '%s\n' "${waiting[@]}"
-  exit 77
-fi
 echo "reminder road end-to-end: passed"

@@ -65,7 +65,7 @@ protected:
 
     NoteWindowServices services()
     {
-        return NoteWindowServices{folder.path(), &clock, &starter, instance.get(), [this] { return pointer; }};
+        return NoteWindowServices{folder.path(), &clock, &starter, instance.get(), [this] { return pointer; }, {}};
     }
 
     Form1 *start()
@@ -188,6 +188,7 @@ struct ChoiceCase {
     const char *name;
     std::string config;
     NoteSlot shown;
+    std::optional<NoteSlot> handedOver = std::nullopt;  // by the starting manager
 };
 
 void PrintTo(const ChoiceCase &c, std::ostream *os) { *os << c.name; }
@@ -199,8 +200,16 @@ TEST_P(StartupChoice, OpensTheNoteNamedByRecordsSixFiveAndFour)
     for (NoteSlot slot : {1, 2, 3})
         writeNote(slot, {"stamp " + std::to_string(slot), "note " + std::to_string(slot), 0, "", 9.0f, false, false});
     folder.writeBytes("config.dat", GetParam().config);
-    Form1 *note = start();
+    window = std::make_unique<NoteWindow>([&] {
+        NoteWindowServices withArgument = services();
+        withArgument.reminderNote = GetParam().handedOver;
+        return withArgument;
+    }());
+    ASSERT_TRUE(window->start());
+    Form1 *note = form();
     const NoteSlot shown = GetParam().shown;
+    // The window took whatever record 6 handed over; the next plain start opens record 4's note.
+    EXPECT_EQ(folder.readBytes("config.dat").find("[dskvr]=1"), std::string::npos);
     EXPECT_EQ(note->shownSlot(), shown);
     const QLabel *labels[] = {note->Label3, note->Label4, note->Label5};
     for (NoteSlot slot : {1, 2, 3})
@@ -220,7 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"remindedNone", configWith('1', '0', '1'), 0},
         ChoiceCase{"current", configWith('3', '2', '0'), 3},
         ChoiceCase{"recordSixMissing", kConfigHead + "[KVnum]=1[remin]=2", 1},
-        ChoiceCase{"recordFourHoldsNoSlot", configWith('7', '2', '0'), 0}),
+        ChoiceCase{"recordFourHoldsNoSlot", configWith('7', '2', '0'), 0},
+        // Record 6 was already set back (a slow start) or never written (a read-only folder).
+        ChoiceCase{"handedOverWhileRecordSixSaysCurrent", configWith('3', '1', '0'), 1, 1},
+        ChoiceCase{"handedOverWithoutRecords", "", 2, 2},
+        ChoiceCase{"handedOverBeforeRecordFive", configWith('3', '1', '1'), 2, 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(NoteWindowTest, AppearanceComesFromTheNoteUnlessItHasNone)
@@ -561,6 +574,66 @@ TEST_F(NoteWindowTest, OnlyALeftPressAndReleaseOverALinkClicksIt)
     QTest::mouseClick(surface, Qt::LeftButton, {}, centre(note->Label4), 600);
     EXPECT_EQ(note->shownSlot(), 2);
 }
+
+TEST_F(NoteWindowTest, AReloadAfterASaveOpensOnTheSavedNoteNotTheHandedOverOne)
+{
+    writeNote(1, kBlueNote);
+    writeNote(3, kPlainNote);
+    folder.writeBytes("config.dat", configWith('1', '1', '1'));
+    NoteWindowServices handed = services();
+    handed.reminderNote = 1;
+    window = std::make_unique<NoteWindow>(handed);
+    ASSERT_TRUE(window->start());
+    QTest::mouseClick(form()->Label5, Qt::LeftButton);
+    QTest::mouseDClick(form()->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    pressKeys(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(form()->shownSlot(), 3);
+}
+
+// A start for a reminder while a note window runs: the running window shows the reminded
+// note and comes forward, without the second start's notice; text being edited stays.
+struct HandOverCase {
+    const char *name;
+    bool editing;
+    NoteSlot shownAfter;
+};
+
+void PrintTo(const HandOverCase &c, std::ostream *os) { *os << c.name; }
+
+class SecondStartForAReminder : public NoteWindowTest, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(SecondStartForAReminder, HandsItsNoteToTheRunningWindow)
+{
+    for (NoteSlot slot : {1, 2, 3})
+        writeNote(slot, {"stamp", "note " + std::to_string(slot), 0, "", 9.0f, false, false});
+    folder.writeBytes("config.dat", configWith('1', '2', '0'));
+    Form1 *first = start();
+    if (GetParam().editing) {
+        QTest::mouseDClick(first->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        first->Text1->setPlainText(QStringLiteral("typed"));
+    }
+    first->hide();
+    folder.writeBytes("config.dat", configWith('1', '2', '1'));  // the manager rang for note 2
+
+    SingleInstance secondInstance(QStringLiteral("kv2"), fromFilesystemPath(locks.path()));
+    NoteWindowServices second = services();
+    second.singleInstance = &secondInstance;
+    second.reminderNote = 2;
+    NoteWindow secondWindow(second);
+    EXPECT_FALSE(secondWindow.start());
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first->isVisible(); }, 5000));
+    EXPECT_EQ(first->shownSlot(), GetParam().shownAfter);
+    EXPECT_EQ(first->Text1->toPlainText(),
+              GetParam().editing ? QStringLiteral("typed") : QStringLiteral("note %1").arg(GetParam().shownAfter));
+    EXPECT_EQ(folder.readBytes("config.dat"), configWith('1', '2', '0'));
+    EXPECT_EQ(form(), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondStartForAReminder,
+                         ::testing::Values(HandOverCase{"showing", false, 2}, HandOverCase{"editing", true, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(NoteWindowTest, ASecondStartSaysSoBringsTheFirstForwardAndTouchesNoFile)
 {

@@ -50,6 +50,56 @@ TEST(DueSeconds, AClockSetBackNeverRingsASecondThatRang)
     EXPECT_TRUE(watch.ringsNow(at(16, 9, 5, 0)));
 }
 
+TEST(DueSeconds, AfterAClockSetBackALaterDueSecondInTheSameSpanRings)
+{
+    DueSeconds watch("00000|9:05:00", at(15, 9, 4, 0));
+    EXPECT_TRUE(watch.ringsNow(at(15, 9, 5, 0)));
+    EXPECT_FALSE(watch.ringsNow(at(15, 9, 4, 0)));   // set back over the second that rang
+    EXPECT_TRUE(watch.ringsNow(at(17, 12, 0, 0)));   // then suspended over two more mornings
+    EXPECT_FALSE(watch.ringsNow(at(17, 12, 0, 1)));
+}
+
+// After a suspend of several days a reminder due inside the gap rings once on waking,
+// whatever day of the gap its due second fell on.
+struct GapCase {
+    const char *name;
+    const char *entry;
+    LocalDateTime asleep;
+    LocalDateTime awake;
+    bool rings;
+};
+
+void PrintTo(const GapCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class LongGap : public testing::TestWithParam<GapCase> {};
+
+TEST_P(LongGap, RingsOnceOnWakingWhenTheGapHeldTheDueSecond)
+{
+    const GapCase &gap = GetParam();
+    DueSeconds watch(gap.entry, gap.asleep);
+    EXPECT_EQ(watch.ringsNow(gap.awake), gap.rings);
+    LocalDateTime later = gap.awake;
+    later.second += 1;
+    EXPECT_FALSE(watch.ringsNow(later));
+}
+
+// 16 December 2026 is a Wednesday (weekday 4).
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LongGap,
+    testing::Values(GapCase{"WeeklyOnAWednesdayInTheGap", "00004|9:05:00", at(14, 20, 0, 0), at(19, 12, 0, 0), true},
+                    GapCase{"WeeklyOnAFridayInTheGap", "00006|9:05:00", at(14, 20, 0, 0), at(19, 12, 0, 0), true},
+                    GapCase{"WeeklyOnADayAfterTheGap", "00002|9:05:00", at(15, 20, 0, 0), at(19, 12, 0, 0), false},
+                    GapCase{"MonthlyInTheGap", "00160|9:05:00", at(10, 20, 0, 0), at(19, 12, 0, 0), true},
+                    GapCase{"MonthlyAfterTheGap", "00200|9:05:00", at(10, 20, 0, 0), at(19, 12, 0, 0), false},
+                    GapCase{"YearlyInTheGap", "12120|9:05:00", at(10, 20, 0, 0), at(19, 12, 0, 0), true},
+                    GapCase{"YearlyInAnotherMonth", "11120|9:05:00", at(10, 20, 0, 0), at(19, 12, 0, 0), false},
+                    GapCase{"YearlyOverTheNewYear", "01020|9:05:00", at(30, 20, 0, 0),
+                            LocalDateTime{2027, 1, 5, 12, 0, 0}, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(DueSeconds, TheSecondOfArmingIsNotChecked)
 {
     DueSeconds watch("00000|9:05:00", at(15, 9, 5, 0, 400));

@@ -1,5 +1,6 @@
 #include "form4.h"
 #include "form5.h"
+#include "framework/checkbox.h"
 #include "framework/dropdownlist.h"
 #include "framework/formtimer.h"
 #include "framework/optionbutton.h"
@@ -12,9 +13,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace kivora {
 namespace {
 
+using test::configRecords;
 using test::ManagerTest;
 
 const std::string kSchedule = "\"00000|7:30:00\",\"00150|8:00:00\",\"12250|0:00:00\"\r\n";
@@ -237,22 +241,177 @@ TEST_F(Form5Test, AFailedScheduleWriteLeavesAnArmedReminderArmed)
     EXPECT_TRUE(armed->Timer1->isEnabled());
 }
 
-TEST_F(Form5Test, TheDueSecondRingsOnceStartsTheNoteWindowAndClearsOnTheNextTick)
+TEST_F(Form5Test, TheDueSecondRingsOnceAndHandsItsNoteToTheWindowItStarts)
 {
     folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
     start("00310");  // record 4 names note 3, the reminder note 1
+    std::vector<std::string> recordSixAtStart;
+    starter.onStart = [&](const ProgramCall &) { recordSixAtStart.push_back(record(6)); };
     tick(at(9, 4, 59));
-    EXPECT_EQ(record(6), "[dskvr]=0");
+    EXPECT_TRUE(starter.calls.empty());
     tick(at(9, 5, 0));
-    EXPECT_EQ(record(6), "[dskvr]=1");
     EXPECT_EQ(sound.played, std::vector<std::filesystem::path>{folder / "doorbell.wav"});
     ASSERT_EQ(starter.calls.size(), 1u);
-    EXPECT_EQ(starter.calls[0], (ProgramCall{fromFilesystemPath(programFile(folder.path(), "kv2")), {}}));
+    EXPECT_EQ(starter.calls[0], (ProgramCall{fromFilesystemPath(programFile(folder.path(), "kv2")),
+                                             {QStringLiteral("--reminder-note"), QStringLiteral("1")}}));
+    // The window started sees record 6 already handed over, for a window that reads only it.
+    EXPECT_EQ(recordSixAtStart, std::vector<std::string>{"[dskvr]=1"});
     tick(at(9, 5, 0));  // a second tick in the same second
     EXPECT_EQ(starter.calls.size(), 1u);
+    // However slow the window's start, no later tick takes the reminder from it: the
+    // window that took the note sets record 6 back itself.
     tick(at(9, 5, 1));
-    EXPECT_EQ(record(6), "[dskvr]=0");
+    tick(at(9, 6, 0));
+    EXPECT_EQ(record(6), "[dskvr]=1");
     EXPECT_EQ(sound.played.size(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Form5Test, RingsInARowEachRingTheDoorbellAndStartTheWindow)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:00:00\",\"00000|9:05:00\",\"00000|9:00:00\"\r\n");
+    start("00320");
+    for (int day = 15; day <= 17; ++day) {
+        tick({2026, 12, day, 9, 4, 59, 0});
+        tick({2026, 12, day, 9, 5, 0, 0});
+        folder.writeBytes("config.dat", configRecords("00320"));  // the window took the note
+    }
+    EXPECT_EQ(sound.played.size(), 3u);
+    ASSERT_EQ(starter.calls.size(), 3u);
+    for (const ProgramCall &call : starter.calls)
+        EXPECT_EQ(call.arguments, (QStringList{QStringLiteral("--reminder-note"), QStringLiteral("2")}));
+}
+
+TEST_F(Form5Test, AWindowThatCouldNotBeStartedIsToldAndLeavesNoHandOverBehind)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:00:00\",\"00000|9:00:00\",\"00000|9:05:00\"\r\n");
+    start("00130");
+    starter.fails = true;
+    tick(at(9, 5, 0));
+    EXPECT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(record(6), "[dskvr]=0");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("定时提醒的时间到了，但没能打开便条窗口。请在主窗口中查看便条三。"));
+    EXPECT_EQ(boxes.shown[0].style, MsgBoxStyle::OkWarning);
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("便条三定时提醒：便条窗口没能打开"));
+}
+
+TEST_F(Form5Test, APlainStartOfTheNoteWindowSetsAnUntakenHandOverBack)
+{
+    start("00101");  // a reminder's window never took note 1
+    form->onViewNoteClick();
+    EXPECT_EQ(record(6), "[dskvr]=0");
+    ASSERT_EQ(starter.calls.size(), 1u);
+    EXPECT_TRUE(starter.calls[0].arguments.isEmpty());
+}
+
+// The settings dialog unloads the reminder timer while it is open; a reminder that fell
+// due meanwhile rings once when the dialog closes and the same reminder is armed again.
+struct DialogCase {
+    const char *name;
+    std::function<void(Form4 &)> close;
+    size_t rings;
+};
+
+void PrintTo(const DialogCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DueWhileTheSettingsDialogIsOpen : public Form5Test, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(DueWhileTheSettingsDialogIsOpen, RingsOnceAtItsClose)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
+    Form1 &window = start("00010");
+    tick(at(9, 4, 59));
+    QTimer::singleShot(0, [&] {
+        Form4 *dialog = window.reminderForms().form4();
+        ASSERT_NE(dialog, nullptr);
+        clock.set(at(9, 5, 40));  // the user took a while
+        GetParam().close(*dialog);
+        if (dialog->isLoaded())
+            dialog->unload();
+    });
+    window.munoption->trigger();
+    EXPECT_TRUE(starter.calls.empty());
+    if (window.reminderForms().form5()) {
+        tick(at(9, 5, 41));
+        tick(at(9, 5, 42));
+    }
+    EXPECT_EQ(starter.calls.size(), GetParam().rings);
+    EXPECT_EQ(sound.played.size(), GetParam().rings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, DueWhileTheSettingsDialogIsOpen,
+    ::testing::Values(DialogCase{"Cancel", [](Form4 &dialog) { dialog.Command3->click(); }, 1},
+                      DialogCase{"OkKeepingTheReminder", [](Form4 &dialog) { dialog.Command2->click(); }, 1},
+                      DialogCase{"OkWithTheReminderOff",
+                                 [](Form4 &dialog) {
+                                     dialog.Check3->setValue(0);
+                                     dialog.Command2->click();
+                                 },
+                                 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Form5Test, AReminderSwitchedOffIsNotOwedTheTimeItWasOffWhenSwitchedOnAgain)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
+    Form1 &window = start("00010");
+    tick(at(9, 4, 50));
+    const auto inSettings = [&](const std::function<void(Form4 &)> &use) {
+        QTimer::singleShot(0, [&] {
+            Form4 *dialog = window.reminderForms().form4();
+            ASSERT_NE(dialog, nullptr);
+            use(*dialog);
+            if (dialog->isLoaded())
+                dialog->unload();
+        });
+        window.munoption->trigger();
+    };
+    inSettings([](Form4 &dialog) {
+        dialog.Check3->setValue(0);
+        dialog.Command2->click();
+    });
+    ASSERT_EQ(record(5), "[remin]=0");
+    clock.set(at(9, 5, 30));
+    inSettings([](Form4 &dialog) {
+        dialog.Check3->setValue(1);
+        dialog.Option1->setValue(true);
+        dialog.Command2->click();
+    });
+    ASSERT_EQ(record(5), "[remin]=1");
+    ASSERT_NE(window.reminderForms().form5(), nullptr);
+    EXPECT_EQ(window.reminderForms().form5()->armedEntry(), "00000|9:05:00");
+    tick(at(9, 5, 31));
+    EXPECT_TRUE(starter.calls.empty());
+}
+
+TEST_F(Form5Test, DueWhileTheReminderSetupIsShownRingsThenAndNotAgainAfterCancel)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
+    Form1 &window = start("00010");
+    tick(at(9, 4, 59));
+    QTimer::singleShot(0, [&] {
+        Form4 *settings = window.reminderForms().form4();
+        ASSERT_NE(settings, nullptr);
+        QTimer::singleShot(0, [&] {
+            tick(at(9, 5, 0));  // the setup dialog is shown and its timer runs
+            EXPECT_EQ(starter.calls.size(), 1u);
+            QTimer::singleShot(0, [&] {
+                clock.set(at(9, 5, 30));
+                if (Form4 *again = window.reminderForms().form4())
+                    again->Command3->click();
+            });
+            window.reminderForms().form5()->Command1->click();  // 取消: back to the settings
+        });
+        settings->Command4->click();
+    });
+    window.munoption->trigger();
+    ASSERT_NE(window.reminderForms().form5(), nullptr);
+    tick(at(9, 5, 31));
+    EXPECT_EQ(starter.calls.size(), 1u);
 }
 
 TEST_F(Form5Test, AStalledLoopRingsOnceForTheSecondItMissedAndNeverAgainAfterTheClockGoesBack)
