@@ -91,10 +91,11 @@ x_place() {
 
 # expect_note_at X Y WHAT: the note window comes to stand at X,Y device pixels on the
 # screen, and the X server has it there too (kv2 reads its place from there when it
-# stores it).
+# stores it). XWayland learns the place from the compositor later than the screen shows
+# it, seconds later on a loaded machine.
 expect_note_at() {
   local corner="" place="" _
-  for _ in $(seq 30); do
+  for _ in $(seq 100); do
     corner=$(note_corner || true)
     place=$(x_place "$(x_window class kv2)" || true)
     [ "$corner" = "$1 $2" ] && [ "$place" = "$1 $2" ] && return 0
