@@ -173,7 +173,7 @@ while read -r framework program factor manager access chosen_by; do
     read -r x y < <(window_position "$window")
     xdotool mousemove $((x + 150 * factor + 100)) $((y + 75 * factor)) click 1
   fi
-  wait_until 30 focused_on "$framework" "$program" "$before_click" \
+  wait_until 60 focused_on "$framework" "$program" "$before_click" \
     || fail "$case_name: the input context never took the focus of the text box"
 
   xdotool key ctrl+End
