@@ -13,6 +13,7 @@ kivora_packages=(
   weston xwayland qt6-wayland netpbm stress-ng bc libfaketime xclip
   clang libclang-rt-dev
   qt6-translations-l10n xdg-utils libchm-bin
+  ibus fcitx5 fcitx5-frontend-qt6 fcitx5-modules dbus-daemon python3-gi gir1.2-ibus-1.0
 )
 
 kivora_install_missing() {

@@ -35,12 +35,31 @@ std::string SessionPlatform::choose(const Environment &environment, int argc, co
     return "xcb";
 }
 
+std::string SessionPlatform::chooseInputMethod(const Environment &environment, const std::string &platform)
+{
+    if (platform != "xcb" || !environment("QT_IM_MODULE").empty())
+        return {};
+    const std::string modifiers = environment("XMODIFIERS");
+    const std::string prefix = "@im=";
+    if (modifiers.rfind(prefix, 0) != 0)
+        return {};
+    const std::string server = modifiers.substr(prefix.size());
+    if (server == "fcitx" || server == "fcitx5")
+        return "fcitx";
+    if (server == "ibus")
+        return "ibus";
+    return {};
+}
+
 void SessionPlatform::apply(int argc, const char *const *argv)
 {
     const std::string platform = choose(processEnvironment, argc, argv);
     // Through the environment, so a note window the manager starts makes the same choice.
     if (!platform.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
+    const std::string inputMethod = chooseInputMethod(processEnvironment, platform);
+    if (!inputMethod.empty())
+        qputenv("QT_IM_MODULE", QByteArray::fromStdString(inputMethod));
 }
 
 bool SessionPlatform::insideWaylandSession()

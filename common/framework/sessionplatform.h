@@ -15,7 +15,13 @@ public:
 
     // "xcb" when X11 is to be taken, empty to leave Qt its own choice.
     static std::string choose(const Environment &environment, int argc, const char *const *argv);
-    // Chooses for this process from its environment and arguments; call before the
+    // The Qt input method module for the chosen platform, empty to leave Qt its own choice.
+    // On X11 Qt takes an input method only from QT_IM_MODULE, which Wayland desktops leave
+    // unset (their own programs reach the input method through Wayland); what they set for
+    // X11 programs is XMODIFIERS, so the X11 taken inside a Wayland session follows it.
+    static std::string chooseInputMethod(const Environment &environment, const std::string &platform);
+    // Chooses platform and input method for this process from its environment and arguments
+    // (through the environment, so a program it starts chooses alike); call before the
     // QApplication is built.
     static void apply(int argc, const char *const *argv);
     // Whether this process runs in a Wayland session, on whichever platform.

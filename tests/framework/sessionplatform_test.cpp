@@ -54,5 +54,42 @@ TEST_P(SessionPlatformTable, ChoosesTheExpectedPlatform)
 INSTANTIATE_TEST_SUITE_P(Sessions, SessionPlatformTable, ::testing::ValuesIn(sessionCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+struct InputMethodCase {
+    const char *name;
+    std::string platform;
+    std::map<std::string, std::string> environment;
+    std::string module;
+};
+
+void PrintTo(const InputMethodCase &session, std::ostream *out) { *out << session.name; }
+
+const InputMethodCase inputMethodCases[] = {
+    {"Fcitx5OnTakenX11", "xcb", {{"XMODIFIERS", "@im=fcitx"}}, "fcitx"},
+    {"Fcitx5SpelledWithItsVersion", "xcb", {{"XMODIFIERS", "@im=fcitx5"}}, "fcitx"},
+    {"IbusOnTakenX11", "xcb", {{"XMODIFIERS", "@im=ibus"}}, "ibus"},
+    {"UserChoseAModule", "xcb", {{"XMODIFIERS", "@im=ibus"}, {"QT_IM_MODULE", "fcitx"}}, ""},
+    {"EmptyModuleVariableIsNoChoice", "xcb", {{"XMODIFIERS", "@im=ibus"}, {"QT_IM_MODULE", ""}}, "ibus"},
+    {"QtKeepsItsOwnPlatformChoice", "", {{"XMODIFIERS", "@im=ibus"}}, ""},
+    {"NoInputMethodServer", "xcb", {}, ""},
+    {"UnknownServer", "xcb", {{"XMODIFIERS", "@im=kinput2"}}, ""},
+    {"NoServerPrefix", "xcb", {{"XMODIFIERS", "ibus"}}, ""},
+    {"ServerNameOnlyBegins", "xcb", {{"XMODIFIERS", "@im=ibusx"}}, ""},
+};
+
+class InputMethodTable : public ::testing::TestWithParam<InputMethodCase> {};
+
+TEST_P(InputMethodTable, ChoosesTheExpectedModule)
+{
+    const InputMethodCase &session = GetParam();
+    const auto environment = [&](const std::string &name) {
+        const auto found = session.environment.find(name);
+        return found == session.environment.end() ? std::string() : found->second;
+    };
+    EXPECT_EQ(SessionPlatform::chooseInputMethod(environment, session.platform), session.module);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, InputMethodTable, ::testing::ValuesIn(inputMethodCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kivora
