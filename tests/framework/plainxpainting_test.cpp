@@ -55,7 +55,7 @@ TEST_P(PlainXPaintingCases, GoingOutOfScopeReleasesToo)
 INSTANTIATE_TEST_SUITE_P(
     Choices, PlainXPaintingCases,
     testing::Values(PaintingCase{"nobody_chose", std::nullopt, QByteArray("1")},
-                    PaintingCase{"user_wants_shared_memory", QByteArray("0"), QByteArray("0")},
+                    PaintingCase{"user_set_it_to_zero", QByteArray("0"), QByteArray("0")},
                     PaintingCase{"user_chose_plain", QByteArray("1"), QByteArray("1")}),
     [](const testing::TestParamInfo<PaintingCase> &info) { return std::string(info.param.name); });
 
