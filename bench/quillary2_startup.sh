@@ -54,14 +54,24 @@ echo "medians of $runs interleaved runs"
 printf 'bare Qt window with tray icon: tray ready %7.1f ms, resident %6d kB\n' "$br" "$bm"
 printf 'quillary2 (splash excluded):   tray ready %7.1f ms, resident %6d kB\n' "$mr" "$mm"
 awk -v mr="$mr" -v br="$br" -v mm="$mm" -v bm="$bm" 'BEGIN {
-  printf "quillary2 / bare:              start %.2f, memory %.2f (goal 1.30 on both)\n", mr / br, mm / bm }'
+  printf "quillary2 / bare:              start %.2f, memory %.2f (goal 1.15 on both)\n", mr / br, mm / bm }'
 awk -v c="$sc" -v s="$sm" 'BEGIN {
   printf "splash: up %.0f ms, processor %.0f ms = %.1f%% of one core (goal under 5%%)\n", s, c, 100 * c / s }'
 
 # The idle manager with the reminder armed, hidden in the tray (as it starts at log-on)
 # and shown: processor time and wake-ups of all its threads.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-switches() { cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+# Wake-ups: voluntary context switches of each thread (preemption by other work on a
+# loaded machine is not the program's doing), as "thread count" lines.
+switches() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    awk -v t="${task##*/}" '/^voluntary_ctxt_switches/ { print t, $2 }' "$task/status" 2>/dev/null || true
+  done
+}
+# The wake-ups between two samples, over the threads present in both (a thread that
+# ended in between would otherwise take its count out of the sum).
+wake_ups_between() { join <(sort <<<"$1") <(sort <<<"$2") | awk '{ n += $3 - $2 } END { print n + 0 }'; }
 hz=$(getconf CLK_TCK)
 for state in 1:hidden 0:shown; do
   printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=%s[KVnum]=1[remin]=1[dskvr]=0' "${state%%:*}" > "$folder/config.dat"
@@ -72,6 +82,6 @@ for state in 1:hidden 0:shown; do
   sleep "$idle_seconds"
   t1=$(ticks $manager); s1=$(switches $manager)
   kill -KILL "$manager"; wait "$manager" 2>/dev/null || true
-  awk -v t=$((t1 - t0)) -v hz="$hz" -v s=$((s1 - s0)) -v d="$idle_seconds" -v w="${state#*:}" 'BEGIN {
+  awk -v t=$((t1 - t0)) -v hz="$hz" -v s="$(wake_ups_between "$s0" "$s1")" -v d="$idle_seconds" -v w="${state#*:}" 'BEGIN {
     printf "idle, reminder armed, window %s, %d s: processor %.3f%% of one core (goal under 0.1%%), %.2f wake-ups a second (goal 1 at most)\n", w, d, 100 * t / hz / d, s / d }'
 done

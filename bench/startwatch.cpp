@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -66,7 +67,9 @@ int main(int argc, char *argv[])
         execv(argv[1], argv + 1);
         _exit(127);
     }
-    const bool mapped = waitForMap(connection, 20000);
+    // A program under valgrind needs far longer than the usual 20 s.
+    const char *timeout = std::getenv("STARTWATCH_TIMEOUT_MS");
+    const bool mapped = waitForMap(connection, timeout ? std::atoi(timeout) : 20000);
     const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const long rss = residentKb(child);

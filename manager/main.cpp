@@ -1,5 +1,6 @@
 #include "form1.h"
 #include "framework/detachedprocessstarter.h"
+#include "framework/plainxpainting.h"
 #include "framework/programinfo.h"
 #include "framework/sessionplatform.h"
 #include "framework/standardtexts.h"
@@ -56,7 +57,10 @@ int Main(QApplication &app)
 int main(int argc, char *argv[])
 {
     kivora::SessionPlatform::apply(argc, argv);
+    // The shown window's clock repaints each second: one wake-up a second, not three.
+    kivora::PlainXPainting plainPainting;
     QApplication app(argc, argv);
+    plainPainting.release();
     QApplication::setApplicationName(QStringLiteral("quillary2"));
     kivora::ProgramInfo::setTitle(QStringLiteral("quillary2"));
     kivora::useChineseStandardTexts(app);
