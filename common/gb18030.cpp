@@ -1,7 +1,6 @@
 #include "gb18030.h"
 
-#include <cerrno>
-#include <iconv.h>
+#include "gb18030runs.h"
 
 namespace kivora {
 namespace {
@@ -88,7 +87,9 @@ size_t utf8CharacterLength(std::string_view text)
     return length;
 }
 
-// Length of the GB18030 character the bytes start with, judged by its shape only.
+
+}  // namespace
+
 size_t gb18030CharacterLength(std::string_view bytes)
 {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -100,53 +101,15 @@ size_t gb18030CharacterLength(std::string_view bytes)
     return 2;
 }
 
-class Converter {
-public:
-    Converter(const char *to, const char *from) : m_handle(iconv_open(to, from)) {}
-    ~Converter()
-    {
-        if (m_handle != reinterpret_cast<iconv_t>(-1))
-            iconv_close(m_handle);
-    }
-    Converter(const Converter &) = delete;
-    Converter &operator=(const Converter &) = delete;
-
-    // Converts as much as it can; stops at the first byte it cannot take and returns
-    // how many input bytes were consumed.
-    size_t convert(std::string_view input, std::string &output)
-    {
-        if (m_handle == reinterpret_cast<iconv_t>(-1))
-            return 0;
-        char *in = const_cast<char *>(input.data());
-        size_t inLeft = input.size();
-        char buffer[4096];
-        while (inLeft > 0) {
-            char *out = buffer;
-            size_t outLeft = sizeof buffer;
-            const size_t result = iconv(m_handle, &in, &inLeft, &out, &outLeft);
-            output.append(buffer, static_cast<size_t>(out - buffer));
-            if (result == static_cast<size_t>(-1) && errno != E2BIG)
-                break;
-        }
-        return input.size() - inLeft;
-    }
-
-private:
-    iconv_t m_handle;
-};
-
-}  // namespace
-
 std::optional<std::string> utf8ToGb18030(std::string_view utf8)
 {
-    Converter converter("GB18030", "UTF-8");
     std::string bytes;
     bytes.reserve(utf8.size());
     // Runs of ordinary characters go to the converter whole; fixed forms go in between.
     size_t runStart = 0;
     const auto flushRun = [&](size_t runEnd) {
         const std::string_view run = utf8.substr(runStart, runEnd - runStart);
-        return converter.convert(run, bytes) == run.size();
+        return appendGb18030OfUtf8Run(run, bytes);
     };
     for (size_t pos = 0; pos < utf8.size();) {
         const size_t length = utf8CharacterLength(utf8.substr(pos));
@@ -167,12 +130,11 @@ std::optional<std::string> utf8ToGb18030(std::string_view utf8)
 
 std::string gb18030ToUtf8(std::string_view bytes)
 {
-    Converter converter("UTF-8", "GB18030");
     std::string utf8;
     utf8.reserve(bytes.size() * 3 / 2);
     const auto convertRun = [&](std::string_view run) {
         while (!run.empty()) {
-            run.remove_prefix(converter.convert(run, utf8));
+            run.remove_prefix(appendUtf8OfGb18030Prefix(run, utf8));
             if (!run.empty()) {
                 utf8 += kReplacementUtf8;
                 run.remove_prefix(1);

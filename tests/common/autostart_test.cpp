@@ -7,6 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#endif
+
 namespace kivora {
 namespace {
 
@@ -124,6 +131,32 @@ TEST(RunKeyAutostart, ADeniedKeyIsReportedAsAFailure)
     EXPECT_FALSE(autostart.add("Quillary2", "C:/kv2.exe").ok);
     EXPECT_EQ(key.calls.back(), "close");
 }
+
+#ifdef _WIN32
+std::optional<std::wstring> runKeyValue(const std::wstring &name)
+{
+    wchar_t data[512];
+    DWORD size = sizeof data;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", name.c_str(),
+                     RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::wstring(data);
+}
+
+// The real Run key: the value Windows starts at log-on holds the quoted path, Chinese
+// letters and all, and goes again.
+TEST(SystemAutostart, WritesTheRunKeysValueAndRemovesIt)
+{
+    const std::string name = "KivoraTest" + std::to_string(GetCurrentProcessId());
+    const std::wstring wideName(name.begin(), name.end());
+    const std::unique_ptr<Autostart> autostart = makeSystemAutostart();
+    ASSERT_TRUE(autostart->add(name, std::filesystem::path(L"C:\\便签 程序\\quillary2.exe")).ok);
+    EXPECT_EQ(runKeyValue(wideName), L"\"C:\\便签 程序\\quillary2.exe\"");
+    ASSERT_TRUE(autostart->remove(name).ok);
+    EXPECT_FALSE(runKeyValue(wideName));
+    EXPECT_TRUE(autostart->remove(name).ok);
+}
+#endif
 
 }  // namespace
 }  // namespace kivora

@@ -1,18 +1,22 @@
 #include "durablefile.h"
 #include "leftbehindtemporaries.h"
 #include "tempfolder.h"
-#include "unprivileged.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "unprivileged.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <string>
-#include <vector>
 
 // The file operations of a save, as this test program sees them: every fsync and rename
 // is noted (with the file it touched) and then passed on to the C library.
@@ -46,6 +50,7 @@ extern "C" int rename(const char *from, const char *to) noexcept
     fileOperations().push_back(std::string("rename ") + from);
     return real(from, to);
 }
+#endif
 
 namespace kivora {
 namespace {
@@ -56,13 +61,6 @@ size_t entriesIn(const std::filesystem::path &folder)
 {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder),
                                              std::filesystem::directory_iterator()));
-}
-
-mode_t modeOf(const std::filesystem::path &path)
-{
-    struct stat status {};
-    ::stat(path.c_str(), &status);
-    return status.st_mode & 07777;
 }
 
 TEST(DurableFile, ReplacesTheWholeFile)
@@ -89,6 +87,14 @@ TEST(DurableFile, FailureIsReportedAndLeavesNothingBehind)
     EXPECT_EQ(folderInTheWay.problem, WriteProblem::IsAFolder);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "a.dat"));
     EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+#ifndef _WIN32
+mode_t modeOf(const std::filesystem::path &path)
+{
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
 }
 
 TEST(DurableFile, TheNewContentIsOnTheDiskBeforeItTakesTheName)
@@ -241,9 +247,63 @@ TEST(DurableFile, AnotherUsersTemporaryGoesOnlyWhenItIsOld)
     EXPECT_TRUE(folder.exists(".note.dat.New123"));
 }
 
+#endif
+
+#ifdef _WIN32
+// A save killed between making its temporary file and replacing the target leaves
+// "<name>.<process id>.tmp"; the next save removes it when that process has ended, never
+// while the process runs (it may be a live save) and never anything else.
+TEST(DurableFile, ASaveRemovesTheTemporariesOfEndedSavesAndNothingElse)
+{
+    TempFolder folder;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION running{};
+    wchar_t command[] = L"cmd.exe";  // held suspended: it runs until terminated below
+    ASSERT_TRUE(CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
+                               nullptr, nullptr, &startup, &running));
+    const std::string live = "note.dat." + std::to_string(running.dwProcessId) + ".tmp";
+    const std::pair<std::string, bool> cases[] = {
+        {"note.dat.4000000000.tmp", false}, {live, true},          {"note.dat.12x.tmp", true},
+        {"note.dat.tmp", true},             {"note2.dat.4000000000.tmp", true}, {"note.dat.4000000000.bak", true},
+    };
+    for (const auto &[name, kept] : cases)
+        folder.writeBytes(name, "copy of a note");
+
+    ASSERT_TRUE(replaceFileContents(folder / "note.dat", "new"));
+    for (const auto &[name, kept] : cases)
+        EXPECT_EQ(folder.exists(name), kept) << name;
+    EXPECT_EQ(folder.readBytes("note.dat"), "new");
+
+    TerminateProcess(running.hProcess, 0);
+    WaitForSingleObject(running.hProcess, INFINITE);
+    CloseHandle(running.hThread);
+    CloseHandle(running.hProcess);
+    removeLeftBehindTemporariesIn(folder.path());
+    EXPECT_FALSE(folder.exists(live));
+}
+
+// A file marked read-only is not replaced behind the mark: the save fails for lack of
+// permission and the old contents stay, with nothing left beside them.
+TEST(DurableFile, AReadOnlyFileIsRefusedAndKept)
+{
+    TempFolder folder;
+    folder.writeBytes("note.dat", "old");
+    const std::wstring path = (folder / "note.dat").wstring();
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    const WriteResult refused = replaceFileContents(folder / "note.dat", "new");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.problem, WriteProblem::AccessDenied);
+    EXPECT_EQ(folder.readBytes("note.dat"), "old");
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+#endif
+
 TEST(WriteFailureText, SaysInChineseWhatFailedWhyAndThenTheSystemsWords)
 {
-    const WriteResult denied = WriteResult::failure(WriteStep::CreateTemporary, "/程序/note.dat",
+    // A path made from UTF-8 text (a narrow string would be read in the ANSI code page on Windows).
+    const WriteResult denied = WriteResult::failure(WriteStep::CreateTemporary, std::filesystem::path(u8"/程序/note.dat"),
                                                     WriteProblem::AccessDenied, "Permission denied");
     EXPECT_EQ(describeWriteFailure(denied), "无法在文件夹“/程序”中创建临时文件：没有写入权限。（Permission denied）");
     const WriteResult full = WriteResult::failure(WriteStep::Write, "/p/note.dat", WriteProblem::DiskFull, {});

@@ -192,6 +192,7 @@ TEST(NoteFile, FailedSaveIsReportedAndKeepsTheOldFile)
     EXPECT_FALSE(folder.exists("config.dat"));  // not made the current note either
 }
 
+#ifndef _WIN32
 TEST(NoteFile, ANoteFileThatCannotBeReadIsNotWrittenOver)
 {
     // The programs show such a note as empty; saving that would replace the real note.
@@ -216,6 +217,7 @@ TEST(NoteFile, ANoteFileThatCannotBeReadIsNotWrittenOver)
                                                         WriteProblem::ReadDenied, "Permission denied")),
               "文件“/p/note2.dat”已经存在却读不出来，为了不覆盖其中的内容，没有写入：没有读取权限。（Permission denied）");
 }
+#endif
 
 TEST(NoteFile, ASavedNoteThatCannotBecomeTheCurrentNoteSaysSoApart)
 {

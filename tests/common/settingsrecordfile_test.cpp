@@ -1,7 +1,9 @@
 #include "notechoice.h"
 #include "settingsrecordfile.h"
 #include "tempfolder.h"
+#ifndef _WIN32
 #include "unprivileged.h"
+#endif
 
 #include <fstream>
 
@@ -97,6 +99,7 @@ TEST(SettingsRecordFile, UnwritableFolderFailsWithoutCrashing)
     EXPECT_FALSE(settings.read(SettingsRecord::CurrentNote));
 }
 
+#ifndef _WIN32
 // A shared or system-wide installation: the user may read the program folder, not write it.
 TEST(SettingsRecordFile, AReadOnlyFolderStillGivesItsRecords)
 {
@@ -118,6 +121,7 @@ TEST(SettingsRecordFile, AReadOnlyFolderStillGivesItsRecords)
     EXPECT_EQ(installed.readBytes("config.dat"), kFullFile);
     EXPECT_FALSE(empty.exists("config.dat"));
 }
+#endif
 
 #ifdef __linux__
 // Bytes this process has handed to the kernel for writing so far.
