@@ -68,8 +68,10 @@ TEST_P(FollowsAnotherWriter, WhileTheEditorHoldsNoUnsavedText)
     EXPECT_EQ(form->currentNote().backColor, 65280);
     EXPECT_EQ(form->Label2->text(), QStringLiteral("便条二已在便条窗口中修改，已重新载入"));
 
-    // It goes on following: the file watch survives the file being replaced.
-    saveElsewhere(GetParam(), 2, "再一次");
+    // It goes on following, whichever way the next save goes: the watch survives the
+    // file being replaced.
+    const Writer other = GetParam() == Writer::Renaming ? Writer::InPlace : Writer::Renaming;
+    saveElsewhere(other, 2, "再一次");
     ASSERT_TRUE(waitFor([&] { return editor() == QStringLiteral("再一次"); })) << editor().toStdString();
 }
 
@@ -125,6 +127,18 @@ TEST_F(NoteFollowTest, KeptWordsAreSavedOverTheOtherVersionAndNotAskedAboutAgain
     EXPECT_EQ(editor(), QStringLiteral("我的旧的文字"));
 }
 
+TEST_F(NoteFollowTest, AskedAgainAtTheNextSaveAfterANo)
+{
+    startOnNoteTwo();
+    type(QStringLiteral("我的"));
+    saveElsewhere(Writer::Renaming, 2, "第一次");
+    ASSERT_TRUE(waitFor([&] { return boxes.shown.size() == 1; }));  // answered No
+    boxes.answers.push_back(MsgBoxAnswer::Yes);
+    saveElsewhere(Writer::InPlace, 2, "第二次");
+    ASSERT_TRUE(waitFor([&] { return boxes.shown.size() == 2; }));
+    EXPECT_EQ(editor(), QStringLiteral("第二次"));
+}
+
 TEST_F(NoteFollowTest, ItsOwnSaveIsNoNews)
 {
     startOnNoteTwo();
@@ -141,6 +155,14 @@ TEST_F(NoteFollowTest, ItsOwnSaveIsNoNews)
     ASSERT_TRUE(waitFor([&] { return !boxes.shown.empty(); }));
     QTest::qWait(kQuietWindowMs);
     EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_P(FollowsAnotherWriter, ANoteFileMadeAfterTheLoad)
+{
+    start("00300");  // note 3 has no file yet
+    ASSERT_EQ(form->editSlot(), 3);
+    saveElsewhere(GetParam(), 3, "第一次保存");
+    ASSERT_TRUE(waitFor([&] { return editor() == QStringLiteral("第一次保存"); })) << editor().toStdString();
 }
 
 TEST_F(NoteFollowTest, FollowsTheNoteLoadedLast)
