@@ -82,6 +82,7 @@ NoteSaveResult NoteFile::save(NoteSlot slot, NoteRecord &record) const
     if (!result.note)
         return result;
     record = stamped;
+    result.writtenBytes = *bytes;
     result.currentNote = SettingsRecordFile(m_folder).write(SettingsRecord::CurrentNote, slot);
     return result;
 }

@@ -6,6 +6,7 @@
 #include "writeresult.h"
 
 #include <filesystem>
+#include <string>
 
 namespace kivora {
 
@@ -19,6 +20,7 @@ struct LoadedNote {
 struct NoteSaveResult {
     WriteResult note;
     WriteResult currentNote;  // not tried when the note itself failed
+    std::string writtenBytes;  // the note file's new contents, once saved
 
     bool saved() const { return note.ok; }
     bool madeCurrent() const { return note.ok && currentNote.ok; }

@@ -10,6 +10,7 @@
 #include "framework/formtimer.h"
 #include "framework/label.h"
 #include "framework/msgbox.h"
+#include "framework/notefilewatcher.h"
 #include "framework/notenames.h"
 #include "framework/notetext.h"
 #include "framework/processstarter.h"
@@ -82,6 +83,8 @@ Form1::Form1(const ManagerServices &services)
     createControls();
     createMenus();
     placeSurface();
+    m_noteWatch = new NoteFileWatcher(m_services.reminders.programFolder, this);
+    connect(m_noteWatch, &NoteFileWatcher::savedElsewhere, this, &Form1::onNoteSavedElsewhere);
     m_forms = std::make_unique<ReminderForms>(m_services.reminders,
                                               MainWindowControls{this, Label2, Label3, munautorun});
     if (m_services.trayIcon)
@@ -315,6 +318,7 @@ QString Form1::editorText() const
 void Form1::LoadSlot(int slot)
 {
     m_editSlot = static_cast<std::int16_t>(slot);
+    m_noteWatch->follow(slot);
     const LoadedNote loaded = NoteFile(m_services.reminders.programFolder, *m_services.reminders.clock).load(slot);
     m_note = loaded.record;
     Text1->setPlainText(noteTextForEditor(m_note.noteText));
@@ -359,6 +363,7 @@ bool Form1::writeNote(bool reportSaved)
     }
     m_note = record;
     m_savedEditorText = editorText();
+    m_noteWatch->knowWritten(result.writtenBytes);
     if (!result.madeCurrent()) {
         MsgBox::warnWriteFailure(
             this, QStringLiteral("便条已经保存，但没能把它记为当前便条，下次打开时可能显示另一张便条。"),
@@ -367,6 +372,32 @@ bool Form1::writeNote(bool reportSaved)
     if (reportSaved)
         setStatus(QStringLiteral("已保存"));
     return true;
+}
+
+void Form1::onNoteSavedElsewhere(NoteSlot slot)
+{
+    // An open question (this one, or the exit questions) is answered first; its answer
+    // decides about the text in the editor.
+    if (slot != m_editSlot || m_askingToFollow || m_askingToEnd)
+        return;
+    if (hasUnsavedText() && !userAgreesToReplaceEdits())
+        return;  // the editor keeps the user's words; a save writes them over the other
+    if (slot != m_editSlot)
+        return;
+    LoadSlot(slot);
+    setStatus(QStringLiteral("便条%1已在便条窗口中修改，已重新载入").arg(noteNumeral(slot)));
+}
+
+bool Form1::userAgreesToReplaceEdits()
+{
+    const QString question = QStringLiteral("便条%1已在便条窗口中修改并保存。要载入新内容吗？\r\n"
+                                            "选“是”将载入新内容，这里未保存的修改将会丢失；"
+                                            "选“否”将保留这里的修改。")
+                                 .arg(noteNumeral(m_editSlot));
+    m_askingToFollow = true;
+    const MsgBoxAnswer answer = MsgBox::show(this, question, MsgBoxStyle::YesNoQuestion, QStringLiteral("提示"));
+    m_askingToFollow = false;
+    return answer == MsgBoxAnswer::Yes;
 }
 
 void Form1::onTreeView1Click()

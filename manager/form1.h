@@ -4,6 +4,7 @@
 #include "framework/form.h"
 #include "managerservices.h"
 #include "noterecord.h"
+#include "noteslot.h"
 #include "reminderforms.h"
 #include "trayicon.h"
 
@@ -26,6 +27,7 @@ class QTreeWidgetItem;
 namespace kivora {
 
 class Form2;
+class NoteFileWatcher;
 class FormTimer;
 class Label;
 
@@ -111,6 +113,9 @@ public:
     void onReadMeClick();
     void onAboutClick();
     void onAutorunClick();
+    // The note in the editor was saved by the note window: shown again, after asking
+    // when the editor holds unsaved text.
+    void onNoteSavedElsewhere(NoteSlot slot);
     // The desktop session is ending: the exit questions run as for a close.
     void onCommitData(QSessionManager &manager);
 
@@ -129,6 +134,7 @@ private:
     void setStatus(const QString &text);
     bool writeNote(bool reportSaved);
     void applyNoteFont();
+    bool userAgreesToReplaceEdits();
     void hideWindow();
     void showWindow();
     TrayData trayData(const QString &balloon) const;
@@ -145,6 +151,8 @@ private:
     int m_trayChecks = 0;
     bool m_endRequested = false;
     bool m_askingToEnd = false;
+    bool m_askingToFollow = false;
+    NoteFileWatcher *m_noteWatch = nullptr;
     std::int16_t m_editSlot = 0;
     NoteRecord m_note;
     // The note's text as the editor showed it after the last load or save.

@@ -12,6 +12,7 @@
 #include "framework/formtimer.h"
 #include "framework/label.h"
 #include "framework/msgbox.h"
+#include "framework/notefilewatcher.h"
 #include "framework/notetext.h"
 #include "framework/programinfo.h"
 #include "framework/twips.h"
@@ -72,6 +73,8 @@ Form1::Form1(const NoteWindowServices &services)
         m_services.pointerPosition = [] { return QCursor::pos(); };
     setAttribute(Qt::WA_DeleteOnClose, false);
     createControls();
+    m_noteWatch = new NoteFileWatcher(m_services.programFolder, this);
+    connect(m_noteWatch, &NoteFileWatcher::savedElsewhere, this, &Form1::onNoteSavedElsewhere);
     m_pinDrag = new PinDrag(this, [this] { storePosition(); });
     Timer1 = addTimer(kHoverIntervalMs, true);
     connect(Timer1, &FormTimer::timer, this, &Form1::onTimer1Timer);
@@ -247,6 +250,8 @@ void Form1::showNote(NoteSlot slot)
 
 void Form1::showNoteContent(NoteSlot slot)
 {
+    m_noteWatch->follow(slot);
+    m_savedElsewhereWhileEditing = false;
     m_note = NoteFile(m_services.programFolder, *m_services.clock).load(slot).record;
     m_fontPoints = wholeFontPoints(m_note.fontSize);
     Label2->setText(savedAtLine());
@@ -406,6 +411,7 @@ void Form1::saveAndReload()
         MsgBox::warnWriteFailure(this, QStringLiteral("便条没有保存，刚才输入的文字仍在窗口中。"), saved.note);
         return;
     }
+    m_noteWatch->knowWritten(saved.writtenBytes);
     if (!saved.madeCurrent())
         MsgBox::warnWriteFailure(
             this, QStringLiteral("便条已经保存，但没能把它记为当前便条，下次打开时可能显示另一张便条。"),
@@ -419,6 +425,22 @@ void Form1::leaveEditMode()
     Text1->setFrameStyle(QFrame::NoFrame);
     Label6->setText(QStringLiteral("可双击文字区域进行编辑"));
     Label2->setText(savedAtLine());
+    if (m_savedElsewhereWhileEditing)
+        showNote(m_shownSlot);
+}
+
+void Form1::onNoteSavedElsewhere(NoteSlot slot)
+{
+    if (slot != m_shownSlot)
+        return;
+    // The words being typed stay; the note saved elsewhere comes when editing ends
+    // with Esc, and Ctrl+S saves the typed words over it.
+    if (isInEditMode()) {
+        m_savedElsewhereWhileEditing = true;
+        Label2->setText(QStringLiteral("便条已在别处保存，按Esc载入"));
+        return;
+    }
+    showNote(slot);
 }
 
 // ---- Window events -------------------------------------------------------------------

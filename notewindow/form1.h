@@ -19,6 +19,7 @@ class QPlainTextEdit;
 namespace kivora {
 
 class FormTimer;
+class NoteFileWatcher;
 class PinDrag;
 
 // The note window: one of the three notes on the desktop, translucent until the pointer
@@ -58,6 +59,8 @@ public:
     void onText1KeyUp(int key, Qt::KeyboardModifiers modifiers);
     // A later start for a reminder handed its note over to this window.
     void onReminderNoteHandedOver(NoteSlot slot);
+    // The shown note was saved by the manager: shown again, or after editing ends.
+    void onNoteSavedElsewhere(NoteSlot slot);
 
 Q_SIGNALS:
     // A save asks for the window to be closed and loaded afresh.
@@ -95,6 +98,9 @@ private:
     NoteRecord m_note;
     std::int16_t m_fontPoints = 0;
     bool m_refused = false;
+    NoteFileWatcher *m_noteWatch = nullptr;
+    // The note was saved elsewhere while the user was editing it here.
+    bool m_savedElsewhereWhileEditing = false;
 };
 
 }  // namespace kivora

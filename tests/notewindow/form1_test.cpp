@@ -8,6 +8,7 @@
 #include "framework/programinfo.h"
 #include "os/singleinstance.h"
 #include "gb18030.h"
+#include "notefile.h"
 #include "notefileformat.h"
 #include "recordingprocessstarter.h"
 #include "settableclock.h"
@@ -656,6 +657,72 @@ TEST_F(NoteWindowTest, ASecondStartSaysSoBringsTheFirstForwardAndTouchesNoFile)
     EXPECT_TRUE(std::filesystem::is_empty(otherFolder.path()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return activated; }, 2000));
     EXPECT_TRUE(first->isVisible());
+}
+
+// ---- Saves made by the manager ---------------------------------------------------------
+
+class SavedByTheManager : public NoteWindowTest {
+protected:
+    void saveInManager(NoteSlot slot, const std::string &text, std::int32_t colour)
+    {
+        NoteRecord record = kBlueNote;
+        record.noteText = text;
+        record.backColor = colour;
+        ASSERT_TRUE(NoteFile(folder.path(), clock).save(slot, record).saved());
+    }
+    bool waitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, 10000); }
+    QString shownText() const { return form()->Text1->toPlainText(); }
+};
+
+TEST_F(SavedByTheManager, TheShownNoteIsShownAgain)
+{
+    writeNote(1, kBlueNote);
+    writeNote(2, kPlainNote);
+    folder.writeBytes("config.dat", configWith('2', '0', '0'));
+    start();
+    clock.set({2026, 12, 15, 10, 1, 2});
+    saveInManager(1, "便条一的新文字", 255);  // not the shown note
+    saveInManager(2, "管理器里写的", 255);
+    ASSERT_TRUE(waitFor([&] { return shownText() == QStringLiteral("管理器里写的"); })) << shownText().toStdString();
+    EXPECT_EQ(form()->shownSlot(), 2);
+    EXPECT_EQ(form()->Label2->text(), QStringLiteral("保存于12-15-2026 星期二 10:01:02"));
+    EXPECT_EQ(background(form()->Text1, QPalette::Base), colourFromValue(255));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SavedByTheManager, WordsBeingEditedStayAndTheSavedNoteComesAfterEsc)
+{
+    writeNote(1, kBlueNote);
+    folder.writeBytes("config.dat", configWith('1', '0', '0'));
+    Form1 *note = start();
+    QTest::mouseDClick(note->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(note->isInEditMode());
+    note->Text1->setPlainText(QStringLiteral("正在写"));
+    saveInManager(1, "管理器里写的", 255);
+    ASSERT_TRUE(waitFor([&] { return note->Label2->text() == QStringLiteral("便条已在别处保存，按Esc载入"); }))
+        << note->Label2->text().toStdString();
+    EXPECT_EQ(shownText(), QStringLiteral("正在写"));
+    EXPECT_TRUE(note->isInEditMode());
+
+    pressKeys(Qt::Key_Escape, {});
+    EXPECT_FALSE(note->isInEditMode());
+    EXPECT_EQ(shownText(), QStringLiteral("管理器里写的"));
+    EXPECT_TRUE(note->Label2->text().startsWith(QStringLiteral("保存于")));
+}
+
+TEST_F(SavedByTheManager, TheWindowReloadedAfterItsOwnSaveFollowsToo)
+{
+    writeNote(1, kBlueNote);
+    folder.writeBytes("config.dat", configWith('1', '0', '0'));
+    Form1 *first = start();
+    QTest::mouseDClick(first->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    first->Text1->setPlainText(QStringLiteral("在便条窗口写的"));
+    pressKeys(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return form() != first; }));
+    EXPECT_EQ(shownText(), QStringLiteral("在便条窗口写的"));
+
+    saveInManager(1, "管理器里写的", 255);
+    ASSERT_TRUE(waitFor([&] { return shownText() == QStringLiteral("管理器里写的"); })) << shownText().toStdString();
 }
 
 }  // namespace
