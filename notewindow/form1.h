@@ -65,6 +65,7 @@ Q_SIGNALS:
 
 protected:
     void onLoad() override;
+    void placeOnShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -82,6 +83,7 @@ private:
     void markShownLabel(NoteSlot slot);
     void setAlpha(int alpha);
     QPoint screenPosition() const;
+    static QPoint resetPlace();
     void storePosition();
     void writePosition(const NotePosition &position);
     void saveAndReload();
