@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "hovertest.h"
+#include "noteplacement.h"
 #include "pindrag.h"
 #include "tipline.h"
 
@@ -26,11 +27,13 @@
 #include "settingsrecordfile.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPixmap>
+#include <QScreen>
 
 namespace kivora {
 namespace {
@@ -329,10 +332,29 @@ void Form1::onImage1MouseDown(Qt::MouseButtons buttons, const QPoint &globalPos)
         storePosition();
 }
 
+QPoint Form1::resetPlace()
+{
+    const NotePosition reset = NotePosition::reset();
+    return {Twips::toPixelsX(reset.left), Twips::toPixelsY(reset.top)};
+}
+
+// The stored place as it is, unless it would leave the note on no screen at all.
+void Form1::placeOnShow()
+{
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(screen->geometry());
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const QPoint shown = NotePlacement::shownAt(QRect(pos(), size()), resetPlace(), screens,
+                                                primary ? primary->availableGeometry() : QRect());
+    if (shown != pos())
+        move(shown);
+}
+
 void Form1::onImage1DblClick()
 {
     const NotePosition reset = NotePosition::reset();
-    move(Twips::toPixelsX(reset.left), Twips::toPixelsY(reset.top));
+    move(resetPlace());
     // The window system moves the window a moment later; store where it is going.
     writePosition(reset);
 }

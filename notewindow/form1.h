@@ -68,6 +68,7 @@ Q_SIGNALS:
 
 protected:
     void onLoad() override;
+    void placeOnShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -85,6 +86,7 @@ private:
     void markShownLabel(NoteSlot slot);
     void setAlpha(int alpha);
     QPoint screenPosition() const;
+    static QPoint resetPlace();
     void storePosition();
     void writePosition(const NotePosition &position);
     void saveAndReload();

@@ -14,6 +14,7 @@ kivora_packages=(
   clang libclang-rt-dev
   qt6-translations-l10n xdg-utils libchm-bin
   ibus fcitx5 fcitx5-frontend-qt6 fcitx5-modules dbus-daemon python3-gi gir1.2-ibus-1.0
+  tzdata
 )
 
 kivora_install_missing() {

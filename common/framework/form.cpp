@@ -97,12 +97,17 @@ QWidget *Form::owner() const
     return isWindow() && parentWidget() ? parentWidget()->window() : nullptr;
 }
 
+void Form::placeOnShow()
+{
+    ScreenPlacement::keepOnScreen(this);
+}
+
 void Form::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous() || !isWindow())
         return;
-    ScreenPlacement::keepOnScreen(this);
+    placeOnShow();
     if (QWidget *ownerWindow = owner())
         belongToOwner(ownerWindow);
 }

@@ -41,6 +41,8 @@ protected:
     void refuseWindowSystemClose() { m_refuseClose = true; }
     virtual void onLoad() {}
     virtual void onQueryUnload(bool &cancel) { Q_UNUSED(cancel) }
+    // Where the window stands when it shows: by default wholly on its screen.
+    virtual void placeOnShow();
     FormTimer *addTimer(int intervalMs, bool enabled);
 
     void closeEvent(QCloseEvent *event) override;

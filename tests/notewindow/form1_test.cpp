@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -147,7 +148,7 @@ TEST_F(NoteWindowTest, PlacesOffTheFifteenTwipGridRoundToTheNearestPixel)
     const std::pair<const char *, QPoint> cases[] = {
         {" 607  1507 \r\n", {100, 40}},   // 40.47 and 100.47 pixels
         {" 608  1508 \r\n", {101, 41}},   // 40.53 and 100.53 pixels
-        {"-8 -7\r\n", {0, 0}},             // -0.53 and -0.47 pixels: kept on the screen
+        {"-8 -7\r\n", {0, -1}},            // -0.53 and -0.47 pixels, a row off the screen
     };
     for (const auto &[stored, place] : cases) {
         folder.writeBytes("pset.dat", stored);
@@ -336,20 +337,54 @@ TEST_F(NoteWindowTest, PinDragMovesTheWindowAndStoresItsPlaceAfterwards)
 
 TEST_F(NoteWindowTest, OtherButtonsRewriteAndDoubleClickResetsThePlace)
 {
-    // A place off the screen shows on its edge, and stays stored as it is until the pin
-    // stores where the window stands.
+    // A place on no screen shows at the reset place, and stays stored as it is until the
+    // pin stores where the window stands.
     folder.writeBytes("pset.dat", "-30 99990\r\n");
     Form1 *note = start();
-    const QRect screen = note->screen()->availableGeometry();
-    EXPECT_EQ(note->pos(), QPoint(screen.right() + 1 - note->width(), screen.top()));
+    EXPECT_EQ(note->pos(), QPoint(525, 39));
     EXPECT_EQ(folder.readBytes("pset.dat"), "-30 99990\r\n");
     pressPin(Qt::RightButton, QPoint(0, 0));
-    const int leftTwips = note->pos().x() * 15;  // whole pixels, so whole twips
-    EXPECT_EQ(folder.readBytes("pset.dat"), " 0  " + std::to_string(leftTwips) + " \r\n");
+    EXPECT_EQ(folder.readBytes("pset.dat"), " 585  7875 \r\n");
 
+    note->move(100, 40);
     QTest::mouseDClick(note->Image1, Qt::LeftButton);
     EXPECT_EQ(note->pos(), QPoint(525, 39));
     EXPECT_EQ(folder.readBytes("pset.dat"), " 585  7875 \r\n");
+}
+
+// Stored places against the screen (213 x 257 pixels of window): any part on the screen
+// keeps the place as stored, none at all shows the note at the reset place. The stored
+// place itself is never rewritten by showing.
+TEST_F(NoteWindowTest, APlaceOnNoScreenShowsAtTheResetPlaceAndStaysStored)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize size(213, 257);
+    const QPoint reset(525, 39);
+    const struct {
+        const char *name;
+        QPoint stored;
+        QPoint shown;
+    } cases[] = {
+        {"inside", QPoint(100, 40), QPoint(100, 40)},
+        {"partly past the right edge", QPoint(screen.right() - 100, 40), QPoint(screen.right() - 100, 40)},
+        {"partly above the top", QPoint(100, -100), QPoint(100, -100)},
+        {"one column on the screen", QPoint(screen.right(), 40), QPoint(screen.right(), 40)},
+        {"one row on the screen", QPoint(100, screen.top() - size.height() + 1),
+         QPoint(100, screen.top() - size.height() + 1)},
+        {"just past the right edge", QPoint(screen.right() + 1, 40), reset},
+        {"far beyond the bottom right", QPoint(screen.right() + 2000, screen.bottom() + 900), reset},
+        {"wholly above", QPoint(100, screen.top() - size.height()), reset},
+        {"wholly left", QPoint(screen.left() - size.width(), 40), reset},
+    };
+    for (const auto &c : cases) {
+        const std::string written = (c.stored.y() < 0 ? "" : " ") + std::to_string(c.stored.y() * 15) + " "
+                                    + (c.stored.x() < 0 ? "" : " ") + std::to_string(c.stored.x() * 15) + " \r\n";
+        folder.writeBytes("pset.dat", written);
+        Form1 *note = start();
+        ASSERT_EQ(note->size(), size);
+        EXPECT_EQ(note->pos(), c.shown) << c.name;
+        EXPECT_EQ(folder.readBytes("pset.dat"), written) << c.name;
+    }
 }
 
 TEST_F(NoteWindowTest, EscLeavesEditingWithoutSaving)
