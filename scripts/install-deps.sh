@@ -13,6 +13,7 @@ kivora_packages=(
   weston xwayland qt6-wayland netpbm stress-ng bc libfaketime xclip
   clang libclang-rt-dev
   qt6-translations-l10n xdg-utils libchm-bin
+  dunst
 )
 
 kivora_install_missing() {
