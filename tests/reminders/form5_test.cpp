@@ -308,6 +308,11 @@ struct NoticeCase {
     std::string body;
 };
 
+void PrintTo(const NoticeCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class RingNotices : public Form5Test, public ::testing::WithParamInterface<NoticeCase> {};
 
 TEST_P(RingNotices, EachRingPostsOneNoticeWithTheNotesFirstLine)
