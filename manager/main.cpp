@@ -6,6 +6,7 @@
 #include "framework/standardtexts.h"
 #include "leftbehindtemporaries.h"
 #include "os/autostart.h"
+#include "os/desktopnotifier.h"
 #include "os/singleinstance.h"
 #include "os/soundplayer.h"
 #include "os/systemcdtray.h"
@@ -34,11 +35,13 @@ int Main(QApplication &app)
     DetachedProcessStarter processStarter;
     const std::unique_ptr<SoundPlayer> sound = makeSystemSoundPlayer();
     const std::unique_ptr<Autostart> autostart = makeSystemAutostart();
+    const std::unique_ptr<DesktopNotifier> notifier = makeSystemDesktopNotifier();
     SystemCdTray cdTray;
     QtTrayIcon trayIcon(QIcon(QStringLiteral(":/manager/quillary2.png")));
 
     ManagerServices services;
-    services.reminders = {ProgramInfo::programFolder(), &clock, &processStarter, sound.get(), autostart.get()};
+    services.reminders = {ProgramInfo::programFolder(), &clock, &processStarter, sound.get(), autostart.get(),
+                          notifier.get()};
     services.trayIcon = &trayIcon;
     services.cdTray = &cdTray;
     useQtDialogs(services);

@@ -281,6 +281,7 @@ void Form5::ring()
     records.write(SettingsRecord::ShowReminderNote, 1);
     if (services.sound)
         services.sound->play(services.programFolder / "doorbell.wav");
+    m_forms.announceReminder(m_armedSlot);
     if (m_forms.startNoteWindowFor(m_armedSlot))
         return;
     records.write(SettingsRecord::ShowReminderNote, 0);

@@ -6,12 +6,29 @@
 #include "framework/processstarter.h"
 #include "framework/msgbox.h"
 #include "framework/programinfo.h"
+#include "framework/notetext.h"
 #include "framework/remindernoteargument.h"
+#include "notefile.h"
+#include "os/desktopnotifier.h"
 #include "settingsrecordfile.h"
 
 #include <QLabel>
 
 namespace kivora {
+namespace {
+
+// The first line that shows anything, so a note opening with an empty line still says
+// what it is about.
+QString firstLineOf(const QString &text)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    }
+    return {};
+}
+
+}  // namespace
 
 ReminderForms::ReminderForms(const ReminderServices &services, const MainWindowControls &mainWindow)
     : m_services(services), m_mainWindow(mainWindow), m_logOnStart(services, mainWindow)
@@ -62,6 +79,20 @@ bool ReminderForms::startNoteWindowWith(const QStringList &arguments)
     return m_services.processStarter
            && m_services.processStarter->start(
                {fromFilesystemPath(programFile(m_services.programFolder, "kv2")), arguments});
+}
+
+void ReminderForms::announceReminder(int slot)
+{
+    if (!m_services.notifier || !m_services.clock)
+        return;
+    const LoadedNote note = NoteFile(m_services.programFolder, *m_services.clock).load(slot);
+    const QString title = QStringLiteral("便条%1定时提醒").arg(noteNumeral(slot));
+    try {
+        m_services.notifier->notify(title.toStdString(),
+                                    firstLineOf(noteTextForEditor(note.record.noteText)).toStdString());
+    } catch (const std::exception &) {
+        // The doorbell and the note window still tell the user.
+    }
 }
 
 void ReminderForms::reportReminderNotShown(int slot)

@@ -32,6 +32,9 @@ public:
     bool startNoteWindowFor(int reminderSlot);
     // Tells in the main window's status line that the slot's reminder is armed.
     void reportArmed(int slot);
+    // Posts the desktop notice of a ringing reminder: the note's first line under the
+    // reminder's name. A notice that cannot be posted costs the ring nothing else.
+    void announceReminder(int slot);
     // Tells the user that a reminder rang but its note could not be shown.
     void reportReminderNotShown(int slot);
 

@@ -10,6 +10,7 @@ namespace kivora {
 
 class Autostart;
 class Clock;
+class DesktopNotifier;
 class ProcessStarter;
 class SoundPlayer;
 
@@ -20,6 +21,7 @@ struct ReminderServices {
     ProcessStarter *processStarter = nullptr;
     SoundPlayer *sound = nullptr;
     Autostart *autostart = nullptr;
+    DesktopNotifier *notifier = nullptr;
 };
 
 // The main window's controls that the dialogs read and write: the status line, the hidden

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace kivora {
 namespace {
@@ -289,11 +290,70 @@ TEST_F(Form5Test, AWindowThatCouldNotBeStartedIsToldAndLeavesNoHandOverBehind)
     starter.fails = true;
     tick(at(9, 5, 0));
     EXPECT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(notifier.notices.size(), 1u);
     EXPECT_EQ(record(6), "[dskvr]=0");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("定时提醒的时间到了，但没能打开便条窗口。请在主窗口中查看便条三。"));
     EXPECT_EQ(boxes.shown[0].style, MsgBoxStyle::OkWarning);
     EXPECT_EQ(form->Label2->text(), QStringLiteral("便条三定时提醒：便条窗口没能打开"));
+}
+
+// Each ring posts one desktop notice: the reminder's name over the note's first line
+// that shows anything.
+struct NoticeCase {
+    const char *name;
+    int slot;
+    std::optional<std::string> note;  // none: the note file is missing
+    std::string title;
+    std::string body;
+};
+
+void PrintTo(const NoticeCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class RingNotices : public Form5Test, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(RingNotices, EachRingPostsOneNoticeWithTheNotesFirstLine)
+{
+    const NoticeCase &row = GetParam();
+    std::string schedule = "\"00000|9:00:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n";
+    schedule.replace(1 + 16 * (row.slot - 1), 13, "00000|9:05:00");
+    folder.writeBytes("remin.ini", schedule);
+    if (row.note)
+        writeNote(row.slot, *row.note);
+    start("003" + std::to_string(row.slot) + "0");
+    tick(at(9, 4, 59));
+    EXPECT_TRUE(notifier.notices.empty());
+    tick(at(9, 5, 0));
+    tick(at(9, 5, 0));
+    tick(at(9, 5, 1));
+    EXPECT_EQ(notifier.notices, (std::vector<test::FakeNotifier::Notice>{{row.title, row.body}}));
+    EXPECT_EQ(starter.calls.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, RingNotices,
+    ::testing::Values(NoticeCase{"FirstOfSeveralLines", 2, "买菜\r\n牛奶\r\n鸡蛋", "便条二定时提醒", "买菜"},
+                      NoticeCase{"BlankLinesAndSpacesSkipped", 1, "\r\n   \r\n  三点开会  \r\n带本子",
+                                 "便条一定时提醒", "三点开会"},
+                      NoticeCase{"MarkupCharactersKept", 3, "a<b> & c", "便条三定时提醒", "a<b> & c"},
+                      NoticeCase{"MissingNoteFile", 3, std::nullopt, "便条三定时提醒", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Form5Test, ANoticeThatCannotBePostedLeavesTheRestOfTheRing)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:00:00\",\"00000|9:05:00\",\"00000|9:00:00\"\r\n");
+    writeNote(2, "取快递");
+    start("00320");
+    notifier.fails = true;
+    tick(at(9, 5, 0));
+    EXPECT_EQ(sound.played.size(), 1u);
+    ASSERT_EQ(starter.calls.size(), 1u);
+    EXPECT_EQ(starter.calls[0].arguments, (QStringList{QStringLiteral("--reminder-note"), QStringLiteral("2")}));
+    EXPECT_EQ(record(6), "[dskvr]=1");
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(Form5Test, APlainStartOfTheNoteWindowSetsAnUntakenHandOverBack)

@@ -3,12 +3,14 @@
 #include "framework/msgbox.h"
 #include "os/autostart.h"
 #include "os/cdtray.h"
+#include "os/desktopnotifier.h"
 #include "os/soundplayer.h"
 #include "trayicon.h"
 
 #include <deque>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,24 @@ class FakeSound final : public SoundPlayer {
 public:
     void play(const std::filesystem::path &soundFile) override { played.push_back(soundFile); }
     std::vector<std::filesystem::path> played;
+};
+
+// Keeps the notices it is given; `fails` makes each notice throw, as a broken service might.
+class FakeNotifier final : public DesktopNotifier {
+public:
+    struct Notice {
+        std::string title;
+        std::string body;
+        bool operator==(const Notice &) const = default;
+    };
+    void notify(const std::string &title, const std::string &body) override
+    {
+        if (fails)
+            throw std::runtime_error("no notification service");
+        notices.push_back({title, body});
+    }
+    bool fails = false;
+    std::vector<Notice> notices;
 };
 
 class FakeCdTray final : public CdTray {

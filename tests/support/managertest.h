@@ -41,7 +41,7 @@ protected:
     ManagerServices services()
     {
         ManagerServices result;
-        result.reminders = {folder.path(), &clock, &starter, &sound, &autostart};
+        result.reminders = {folder.path(), &clock, &starter, &sound, &autostart, &notifier};
         result.trayIcon = &tray;
         result.cdTray = &cdTray;
         result.splashSeconds = 0.0f;
@@ -82,6 +82,7 @@ protected:
     SettableClock clock{LocalDateTime{2026, 12, 15, 9, 4, 58, 0}};
     RecordingProcessStarter starter;
     FakeSound sound;
+    FakeNotifier notifier;
     FakeAutostart autostart;
     FakeTrayIcon tray;
     FakeCdTray cdTray;

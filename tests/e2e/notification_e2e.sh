@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# End-to-end: a reminder rung by the real manager posts a desktop notice, as an
+# unprivileged user on a virtual X server with the processor kept busy, the programs'
+# wall clock set by libfaketime a little before the due second.
+# With dunst on a private session bus, the daemon receives exactly one notice: the
+# reminder's name over the note's first line. Without a notification service (no bus at
+# all, a bus where nobody owns the name) the
+# ring still opens the note window on the reminded note in time, and the manager runs on.
+# One row runs at scale 2, one from a read-only program folder.
+# Usage: notification_e2e.sh PROGRAM_FOLDER
+source "$(dirname "$0")/e2e_lib.sh"
+built=$1
+
+faketime_library=
+for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
+  [ -r "$candidate" ] && { faketime_library=$candidate; break; }
+done
+[ -n "$faketime_library" ] || fail "libfaketime is not installed"
+
+# bus, scale, folder
+cases=(
+  "dunst   1 writable"
+  "dunst   2 read-only"
+  "none    1 writable"
+  "bare    1 writable"
+)
+[ -n "${BUSES:-}" ] && mapfile -t cases < <(printf '%s\n' "${cases[@]}" | grep -E "$BUSES")
+
+# The ring is due 20 s after the manager starts; its note window must show within this
+# many seconds of the start.
+ring_deadline=38
+
+note_file() {
+  printf '"12-14-2026 星期一 8:00:00","%s",16777215,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
+}
+main_window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null)" ]; }
+note_window_shown() { [ -n "$(xdotool search --onlyvisible --class kv2 2>/dev/null)" ]; }
+clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+notices() { cat "$received"/* 2>/dev/null; }
+notice_count() { ls "$received" | wc -l; }
+has_notice() { [ "$(notice_count)" -ge 1 ]; }
+
+# start_bus ROW: a session bus of the test user on a socket of its own; sets bus_address
+# and bus_pid.
+start_bus() {
+  local report="$e2e_work/bus.$1"
+  # Not through as_user: the process id must be the daemon's, so the row can end it.
+  HOME="$e2e_home" XDG_RUNTIME_DIR="$e2e_home/runtime" "${user_runner[@]}" dbus-daemon --session --nofork \
+    --nopidfile --address="unix:path=$e2e_home/runtime/bus-$1" --print-address=3 3>"$report" 2>"$e2e_work/bus.log" &
+  bus_pid=$!
+  e2e_pids+=("$bus_pid")
+  wait_until 30 test -s "$report" || fail "the session bus did not start: $(cat "$e2e_work/bus.log")"
+  bus_address=$(head -n1 "$report")
+}
+
+name_owned() {
+  DBUS_SESSION_BUS_ADDRESS=$bus_address as_user dbus-send --session --print-reply \
+    --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
+    string:org.freedesktop.Notifications | grep -q 'boolean true'
+}
+
+# start_dunst: dunst on the bus, with a rule that runs a script for every notice; the
+# script keeps each notice's application, summary and body in a file of its own.
+start_dunst() {
+  local script="$e2e_work/record-notice"
+  printf '#!/bin/bash\nprintf "%%s|%%s|%%s\\n" "$DUNST_APP_NAME" "$DUNST_SUMMARY" "$DUNST_BODY" > "%s/$DUNST_ID"\n' \
+    "$received" > "$script"
+  chmod 755 "$script"
+  printf '[global]\n    monitor = 0\n[record]\n    summary = "*"\n    script = %s\n' "$script" > "$e2e_work/dunstrc"
+  HOME="$e2e_home" XDG_RUNTIME_DIR="$e2e_home/runtime" DBUS_SESSION_BUS_ADDRESS=$bus_address \
+    "${user_runner[@]}" dunst -config "$e2e_work/dunstrc" >"$e2e_work/dunst.log" 2>&1 &
+  e2e_pids+=("$!")
+  wait_until 30 name_owned || fail "dunst took no notification name: $(cat "$e2e_work/dunst.log")"
+}
+
+end_row() {
+  kill -KILL "$manager" 2>/dev/null || true
+  [ -n "${note_window:-}" ] && kill -KILL "$(xdotool getwindowpid "$note_window")" 2>/dev/null || true
+  [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
+  bus_pid=
+  note_window=
+  stop_x_server
+}
+
+stress-ng --cpu 2 --quiet >/dev/null 2>&1 &
+e2e_pids+=("$!")
+
+row_number=0
+for row in "${cases[@]}"; do
+  read -r bus factor access <<< "$row"
+  row_number=$((row_number + 1))
+  name="$bus bus, scale $factor, $access"
+  received="$e2e_work/received-$row_number"
+  mkdir -p "$received"
+  chmod 777 "$received"
+  start_x_server
+  trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
+    --transparent false >/dev/null 2>&1 &
+  e2e_pids+=("$!")
+  find_window class trayer >/dev/null || fail "trayer showed no notification area"
+
+  case $bus in
+    none) bus_address="unix:path=$e2e_work/no-bus-here" ;;
+    bare) start_bus "$row_number" ;;
+    dunst) start_bus "$row_number"; start_dunst ;;
+  esac
+
+  folder=$(make_program_folder "notice $row_number folder" "$built/quillary2" "$built/kv2" \
+    "$built/doorbell.wav" "$built/kvhelp.chm" "$built/readme.txt")
+  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=3[remin]=2[dskvr]=0' > "$folder/config.dat"
+  printf '"00000|9:00:00","00000|8:00:00","00000|9:00:00"\r\n' > "$folder/remin.ini"
+  note_file "便条一的字" > "$folder/note.dat"
+  note_file $'\r\n  提醒的便条 \r\n第二行' > "$folder/note2.dat"
+  note_file "当前的便条" > "$folder/note3.dat"
+  give_to_user "$folder"
+  [ "$access" = read-only ] && make_read_only "$folder"
+
+  started=$SECONDS
+  start_program manager QT_SCALE_FACTOR="$factor" DBUS_SESSION_BUS_ADDRESS="$bus_address" \
+    LD_PRELOAD="$faketime_library" FAKETIME="@2028-03-05 07:59:40" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    "$folder/quillary2"
+  wait_until 60 main_window_shown || fail "$name: the main window did not show"
+  wait_until 60 note_window_shown || fail "$name: the reminder did not open the note window"
+  opened=$((SECONDS - started))
+  echo "$name: the note window showed $opened s after the start"
+  [ "$opened" -le "$ring_deadline" ] || fail "$name: the note window showed $opened s after the start"
+
+  note_window=$(find_window class kv2)
+  read -r nx ny < <(window_position "$note_window")
+  printf 'none' | xclip -selection clipboard
+  xdotool mousemove $((nx + 100 * factor)) $((ny + 150 * factor)) sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
+  wait_until 5 clipboard_is $'\n  提醒的便条 \n第二行' \
+    || fail "$name: the note window shows '$(clipboard)' instead of the reminded note"
+
+  if [ "$bus" = dunst ]; then
+    wait_until 20 has_notice || fail "$name: dunst received no notice"
+    sleep 3  # a second notice would follow the first within the ring's seconds
+    [ "$(notice_count)" -eq 1 ] || fail "$name: dunst received $(notice_count) notices: $(notices)"
+    [ "$(notices)" = "quillary2|便条二定时提醒|提醒的便条" ] || fail "$name: dunst received '$(notices)'"
+  fi
+  kill -0 "$manager" || fail "$name: the manager ended"
+  end_row
+done
+echo "notification end-to-end: passed"
