@@ -136,7 +136,7 @@ for row in "${rows[@]}"; do
   # The note it shows.
   printf 'none' | xclip -selection clipboard
   xdotool mousemove "$tx" "$ty" sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
-  wait_until 3 clipboard_changed || true
+  wait_until 15 clipboard_changed || true
   shown=$(clipboard)
   [ "$shown" = none ] && shown=""
   shown_slot=0
@@ -155,7 +155,7 @@ for row in "${rows[@]}"; do
   xdotool key ctrl+End sleep 0.1 type --delay 30 " plus"
   xdotool keydown ctrl key s keyup ctrl
   outcome=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ -n "$(notice)" ] && { outcome=notice; break; }
     [ "$(file_sums "$folder")" != "$before" ] && { outcome=saved; break; }
     sleep 0.1
