@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (address and undefined-behaviour checks) in
-# build-fuzz/ and runs each one for a few seconds, starting from its seed corpus in
-# tests/fuzz/corpus/<target>/. New inputs go to a temporary folder, not to the seeds.
+# build-fuzz/ and runs each one for a few seconds, starting from the sample inputs kept
+# in tests/fuzz/corpus/<target>/. New inputs go to a temporary folder, not to the samples.
 #
 #   tests/fuzz/run.sh            # 2 seconds per target, as ./test.sh runs it
 #   tests/fuzz/run.sh 600        # ten minutes per target
