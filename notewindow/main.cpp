@@ -1,5 +1,6 @@
 #include "notewindow.h"
 
+#include "framework/chinesefont.h"
 #include "framework/detachedprocessstarter.h"
 #include "framework/programinfo.h"
 #include "framework/remindernoteargument.h"
@@ -17,6 +18,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("kv2"));
     kivora::ProgramInfo::setTitle(QStringLiteral("kv2"));
     kivora::useChineseStandardTexts(app);
+    // The form's face from the start: the note's editor lays out its empty page as it is
+    // made, and would otherwise load the desktop's face only to drop it.
+    QApplication::setFont(kivora::chineseFont(QStringLiteral("宋体"), 9));
     // The program ends when its form is unloaded, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -4,7 +4,7 @@
 
 kivora_packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-svg-dev qt6-qpa-plugins
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libfontconfig-dev
   libcanberra-dev
   libgtest-dev libbenchmark-dev
   libxcb1-dev xvfb xauth xdotool openbox x11-utils x11-xserver-utils

@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "notewindow.h"
 
+#include "framework/chinesefont.h"
 #include "framework/colourvalue.h"
 #include "framework/formregistry.h"
 #include "framework/formtimer.h"
@@ -135,7 +136,7 @@ TEST_F(NoteWindowTest, StartsAsDesignedTranslucentAtItsStoredPlace)
     EXPECT_EQ(note->Label7->text(), QStringLiteral("帮助"));
     EXPECT_EQ(note->Label1->text(), QStringLiteral("关闭"));
     EXPECT_TRUE(note->Label1->font().underline());
-    EXPECT_EQ(note->Label3->font().family(), QStringLiteral("黑体"));
+    EXPECT_EQ(note->Label3->font().family(), chineseFont(QStringLiteral("黑体"), 10.5).family());
     EXPECT_DOUBLE_EQ(note->Label3->font().pointSizeF(), 10.5);
     EXPECT_TRUE(note->Text1->isReadOnly());
     EXPECT_TRUE(note->Timer1->isEnabled());
@@ -245,7 +246,7 @@ TEST_F(NoteWindowTest, AppearanceComesFromTheNoteUnlessItHasNone)
     folder.writeBytes("config.dat", configWith('2', '0', '0'));
     Form1 *note = start();
     EXPECT_EQ(background(note, QPalette::Window), colourFromValue(12640511));  // colour 0: design colour
-    EXPECT_EQ(note->Text1->font().family(), QStringLiteral("宋体"));         // no face: design face
+    EXPECT_EQ(note->Text1->font().family(), chineseFont(QStringLiteral("宋体"), 9).family());  // no face: design face
     EXPECT_EQ(note->Text1->font().pointSize(), 10);                           // 10.5 shown at 10
     EXPECT_TRUE(note->Text1->font().italic());
 
