@@ -23,7 +23,7 @@ printf ' 585  7875 \r\n' > "$folder/pset.dat"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill $xvfb_pid 2>/dev/null || true; [ -n "${KEEP_CALLGRIND:-}" ] && cp "$work"/*.callgrind "$KEEP_CALLGRIND"/; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
