@@ -1,17 +1,35 @@
-// svgraster INPUT.svg OUTPUT.png WIDTH HEIGHT
-// Draws an SVG picture into a PNG of the given size at build time, so the programs show
-// their pictures without loading an SVG renderer at start-up.
+// svgraster INPUT.svg OUTPUT WIDTH HEIGHT
+// Draws an SVG picture of the given size at build time, so the programs show their
+// pictures without loading an SVG renderer at start-up. OUTPUT is a PNG, or, when its
+// name ends in ".picture", the bare pixels (picturefile.h) that need no decoder at all.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "picturefile.h"
+
 #include <cstdio>
+#include <fstream>
+
+namespace {
+
+bool save(const QImage &image, const QString &path)
+{
+    if (!path.endsWith(QLatin1String(".picture")))
+        return image.save(path, "PNG");
+    const std::string bytes = kivora::writePicture(image.width(), image.height(), image.constBits());
+    std::ofstream file(path.toStdString(), std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file.good();
+}
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: svgraster INPUT.svg OUTPUT.png WIDTH HEIGHT\n");
+        std::fprintf(stderr, "usage: svgraster INPUT.svg OUTPUT WIDTH HEIGHT\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -28,7 +46,7 @@ int main(int argc, char *argv[])
     QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
-    if (!image.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    if (!save(image, QString::fromLocal8Bit(argv[2]))) {
         std::fprintf(stderr, "svgraster: cannot write %s\n", argv[2]);
         return 1;
     }

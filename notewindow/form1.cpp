@@ -15,6 +15,7 @@
 #include "framework/msgbox.h"
 #include "framework/notefilewatcher.h"
 #include "framework/notetext.h"
+#include "framework/picture.h"
 #include "framework/programinfo.h"
 #include "framework/twips.h"
 #include "notechoice.h"
@@ -60,11 +61,12 @@ void setTextColour(QLabel *label, const QColor &colour)
 }
 
 // The picture stretched to the control, scaled down smoothly for the screen's pixel density.
-QPixmap stretchedPicture(const QString &file, QSize size, qreal pixelRatio)
+QPixmap stretchedPicture(const QString &resource, QSize size, qreal pixelRatio)
 {
-    QPixmap picture = QPixmap(file).scaled(size * pixelRatio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    picture.setDevicePixelRatio(pixelRatio);
-    return picture;
+    QPixmap stretched = QPixmap::fromImage(
+        picture(resource).scaled(size * pixelRatio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    stretched.setDevicePixelRatio(pixelRatio);
+    return stretched;
 }
 
 }  // namespace
@@ -103,7 +105,7 @@ Label *Form1::addLabel(const QString &caption, int left, int top, int width, int
 void Form1::createControls()
 {
     setWindowTitle(QStringLiteral(" "));
-    setWindowIcon(QIcon(QStringLiteral(":/notewindow/kv2.png")));
+    setWindowIcon(pictureIcon(QStringLiteral(":/notewindow/kv2.picture")));
     setFixedSize(Twips::toPixelsX(3195), Twips::toPixelsY(3855));
     move(Twips::toPixelsX(7875), Twips::toPixelsY(585));
     setAutoFillBackground(true);
@@ -161,7 +163,7 @@ void Form1::createControls()
 
     Image1 = new QLabel(this);
     placeInTwips(Image1, 1380, 0, 465, 525);
-    Image1->setPixmap(stretchedPicture(QStringLiteral(":/notewindow/pushpin.png"), Image1->size(), devicePixelRatio()));
+    Image1->setPixmap(stretchedPicture(QStringLiteral(":/notewindow/pushpin.picture"), Image1->size(), devicePixelRatio()));
     Image1->setCursor(Qt::SizeAllCursor);
     Image1->setAttribute(Qt::WA_NoMousePropagation);
     Image1->installEventFilter(this);

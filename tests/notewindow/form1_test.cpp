@@ -133,6 +133,8 @@ TEST_F(NoteWindowTest, StartsAsDesignedTranslucentAtItsStoredPlace)
     EXPECT_EQ(note->Text1->geometry(), QRect(8, 52, 197, 181));
     EXPECT_EQ(note->Image1->geometry(), QRect(92, 0, 31, 35));
     EXPECT_EQ(note->Image1->cursor().shape(), Qt::SizeAllCursor);
+    EXPECT_EQ(note->Image1->pixmap().deviceIndependentSize(), QSizeF(31, 35));  // the pin, stretched
+    EXPECT_FALSE(note->windowIcon().isNull());
     EXPECT_EQ(note->Label7->text(), QStringLiteral("帮助"));
     EXPECT_EQ(note->Label1->text(), QStringLiteral("关闭"));
     EXPECT_TRUE(note->Label1->font().underline());
