@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,5 +20,14 @@ std::optional<std::string> readFileBytes(const std::filesystem::path &path);
 // leave them for a moment. The last read is kept whatever it holds.
 std::optional<std::string> readSettledFileBytes(const std::filesystem::path &path,
                                                 const std::function<bool(std::string_view)> &isWhole);
+
+// A C stream on the file, opened with fopen's MODE ("rb", "r+b", "ab"), closed with the
+// handle; empty (and errno set) when it cannot be opened. The record files use it rather
+// than iostreams, which would set up the whole C++ locale at every start.
+struct CloseFile {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, CloseFile>;
+FileHandle openFile(const std::filesystem::path &path, const char *mode);
 
 }  // namespace kivora

@@ -35,4 +35,9 @@ std::optional<std::string> readFileBytes(const std::filesystem::path &path)
     return bytes;
 }
 
+FileHandle openFile(const std::filesystem::path &path, const char *mode)
+{
+    return FileHandle(std::fopen(path.c_str(), mode));
+}
+
 }  // namespace kivora

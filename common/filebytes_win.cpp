@@ -49,4 +49,13 @@ std::optional<std::string> readFileBytes(const std::filesystem::path &path)
     return bytes;
 }
 
+FileHandle openFile(const std::filesystem::path &path, const char *mode)
+{
+    // The path is wide on Windows; the mode's letters are plain ASCII.
+    std::wstring wideMode;
+    for (const char *letter = mode; *letter; ++letter)
+        wideMode.push_back(static_cast<wchar_t>(*letter));
+    return FileHandle(_wfopen(path.c_str(), wideMode.c_str()));
+}
+
 }  // namespace kivora

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <optional>
 
 namespace kivora {
@@ -24,7 +23,7 @@ std::optional<WriteResult> refusalToWriteOverUnread(const std::filesystem::path 
     if (!std::filesystem::is_regular_file(path, error))
         return std::nullopt;
     errno = 0;
-    if (std::ifstream(path, std::ios::binary).is_open())
+    if (openFile(path, "rb"))
         return std::nullopt;
     const int reason = errno;
     const WriteProblem problem =

@@ -1,15 +1,16 @@
 #include "settingsrecordfile.h"
 
+#include "filebytes.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace kivora {
 namespace {
 
-std::streamoff recordOffset(SettingsRecord record)
+long recordOffset(SettingsRecord record)
 {
-    return static_cast<std::streamoff>(kSettingsRecordLength) * (static_cast<int>(record) - 1);
+    return static_cast<long>(kSettingsRecordLength) * (static_cast<int>(record) - 1);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -28,22 +29,18 @@ void SettingsRecordFile::createIfMissing() const
     // and every record simply reads as absent.
     std::error_code error;
     if (!std::filesystem::exists(m_path, error))
-        std::ofstream(m_path, std::ios::binary | std::ios::app);
+        openFile(m_path, "ab");
 }
 
 std::optional<std::string> SettingsRecordFile::read(SettingsRecord record) const
 {
     createIfMissing();
     // Reading needs no write permission: a read-only program folder still has its settings.
-    std::ifstream file(m_path, std::ios::binary);
-    if (!file)
+    const auto bytes = readFileBytes(m_path);
+    const auto offset = static_cast<std::size_t>(recordOffset(record));
+    if (!bytes || bytes->size() < offset + kSettingsRecordLength)
         return std::nullopt;
-    file.seekg(recordOffset(record));
-    std::string bytes(kSettingsRecordLength, '\0');
-    file.read(bytes.data(), kSettingsRecordLength);
-    if (file.gcount() != kSettingsRecordLength)
-        return std::nullopt;
-    return bytes;
+    return bytes->substr(offset, kSettingsRecordLength);
 }
 
 WriteResult SettingsRecordFile::write(SettingsRecord record, int digit) const
@@ -55,16 +52,16 @@ WriteResult SettingsRecordFile::write(SettingsRecord record, int digit) const
 
     createIfMissing();
     errno = 0;
-    std::fstream file(m_path, std::ios::binary | std::ios::in | std::ios::out);
+    const FileHandle file = openFile(m_path, "r+b");
     if (!file)
         return failure(WriteStep::Open);
     // One write at the record's place. Past the end of a short file the file system fills
     // the gap with zero bytes itself, so a record the other program has just written
     // into that gap is never overwritten by padding computed from an older length.
-    file.seekp(recordOffset(record));
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.flush();
-    return file.good() ? WriteResult::success() : failure(WriteStep::Write);
+    const bool written = std::fseek(file.get(), recordOffset(record), SEEK_SET) == 0
+                         && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size()
+                         && std::fflush(file.get()) == 0;
+    return written ? WriteResult::success() : failure(WriteStep::Write);
 }
 
 WriteResult SettingsRecordFile::failure(WriteStep step) const
