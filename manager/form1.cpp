@@ -16,6 +16,7 @@
 #include "framework/processstarter.h"
 #include "framework/programinfo.h"
 #include "framework/twips.h"
+#include "framework/picture.h"
 #include "keyclickwatcher.h"
 #include "notefile.h"
 #include "os/cdtray.h"
@@ -103,7 +104,7 @@ Form2 *Form1::aboutBox() const
 void Form1::createControls()
 {
     setWindowTitle(kTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/manager/quillary2.png")));
+    setWindowIcon(pictureIcon(QStringLiteral(":/manager/quillary2.picture")));
     setFont(chineseFont(QStringLiteral("宋体"), 9));
     menuBar = new QMenuBar(this);
     // The controls sit on a surface below the menu bar, placed in twips from its corner.
@@ -161,7 +162,7 @@ void Form1::createControls()
     connect(Timer1, &FormTimer::timer, this, &Form1::onTimer1Timer);
 
     for (const char *picture : {"tree_note", "tree_settings", "tree_view", "tree_root"})
-        ImageList1.append(QIcon(QStringLiteral(":/manager/%1.png").arg(QLatin1String(picture))));
+        ImageList1.append(pictureIcon(QStringLiteral(":/manager/%1.picture").arg(QLatin1String(picture))));
 }
 
 QAction *Form1::addItem(QMenu *menu, const QString &caption, void (Form1::*handler)())

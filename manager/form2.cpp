@@ -1,6 +1,7 @@
 #include "form2.h"
 
 #include "framework/chinesefont.h"
+#include "framework/picture.h"
 #include "framework/twips.h"
 
 #include <QLabel>
@@ -18,13 +19,13 @@ Form2::Form2(QWidget *mainWindow)
     refuseWindowSystemClose();
     setWindowTitle(QStringLiteral("关于Kivora"));
     setFont(chineseFont(QStringLiteral("宋体"), 9));
-    setWindowIcon(QIcon(QStringLiteral(":/manager/quillary2.png")));
+    setWindowIcon(pictureIcon(QStringLiteral(":/manager/quillary2.picture")));
     setFixedSize(Twips::toPixelsX(3375), Twips::toPixelsY(1725));
     move(Twips::toPixelsX(6390), Twips::toPixelsY(4845));
 
     Image1 = new QLabel(this);
     Twips::place(Image1, 120, 180, 480, 480);
-    Image1->setPixmap(QIcon(QStringLiteral(":/manager/quillary2.png")).pixmap(Image1->size()));
+    Image1->setPixmap(pictureIcon(QStringLiteral(":/manager/quillary2.picture")).pixmap(Image1->size()));
     Label1 = new QLabel(QStringLiteral("Kivora"), this);
     Twips::place(Label1, 720, 300, 915, 255);
     Label1->setFont(chineseFont(QStringLiteral("华文新魏"), 14.25));

@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "framework/detachedprocessstarter.h"
 #include "framework/plainxpainting.h"
+#include "framework/picture.h"
 #include "framework/programinfo.h"
 #include "framework/sessionplatform.h"
 #include "framework/standardtexts.h"
@@ -37,7 +38,7 @@ int Main(QApplication &app)
     const std::unique_ptr<Autostart> autostart = makeSystemAutostart();
     const std::unique_ptr<DesktopNotifier> notifier = makeSystemDesktopNotifier();
     SystemCdTray cdTray;
-    QtTrayIcon trayIcon(QIcon(QStringLiteral(":/manager/quillary2.png")));
+    QtTrayIcon trayIcon(pictureIcon(QStringLiteral(":/manager/quillary2.picture")));
 
     ManagerServices services;
     services.reminders = {ProgramInfo::programFolder(), &clock, &processStarter, sound.get(), autostart.get(),

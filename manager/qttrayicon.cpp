@@ -1,5 +1,7 @@
 #include "qttrayicon.h"
 
+#include "os/windowrequests.h"
+
 namespace kivora {
 
 int trayMouseMessageOf(QSystemTrayIcon::ActivationReason reason)
@@ -37,6 +39,8 @@ void QtTrayIcon::add(const TrayData &data)
 {
     m_icon.setToolTip(data.tip);
     m_icon.show();
+    // The notification area takes the icon in while the main window goes on loading.
+    sendWindowRequestsNow();
     showBalloon(data);
 }
 

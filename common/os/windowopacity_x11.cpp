@@ -1,10 +1,8 @@
 #include "windowopacity.h"
 
-#include <QGuiApplication>
-#include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
+#include "windowrequests.h"
 
-#include <xcb/xcb.h>
+#include <QWidget>
 
 namespace kivora {
 
@@ -13,10 +11,7 @@ void setWindowAlpha(QWidget *window, int alpha)
     window->setWindowOpacity(alpha / 255.0);
     // Qt queues the _NET_WM_WINDOW_OPACITY change in its X connection and sends it only
     // with the next request that flushes; a pointer resting on the window makes none.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        xcb_flush(x11->connection());
+    sendWindowRequestsNow();
 }
 
 }  // namespace kivora

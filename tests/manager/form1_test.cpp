@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QLabel>
 #include <QTreeWidget>
 #include <QTimer>
 
@@ -98,6 +99,10 @@ TEST_F(Form1Test, WithoutAnyFileItStartsShownAndEmpty)
     EXPECT_EQ(window.TreeView1->topLevelItemCount(), 3);
     EXPECT_EQ(window.TreeView1->topLevelItem(0)->childCount(), 3);
     EXPECT_FALSE(window.menuBar->actions().contains(window.munsys->menuAction()));
+    // Every node and the window carry their pictures.
+    for (QTreeWidgetItemIterator node(window.TreeView1); *node; ++node)
+        EXPECT_FALSE((*node)->icon(0).isNull()) << (*node)->text(0).toStdString();
+    EXPECT_FALSE(window.windowIcon().isNull());
 }
 
 // A size no font can take is treated like a missing one: the editor keeps its size.
@@ -502,6 +507,7 @@ TEST_F(Form1Test, AboutBoxClosesOnlyByItsButtonAndDisablesTheWindowMeanwhile)
     window.munsysap->trigger();
     Form2 *box = window.aboutBox();
     ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->Image1->pixmap().isNull());  // the program's picture
     EXPECT_FALSE(window.isEnabled());
     box->close();  // what Alt+F4 asks
     EXPECT_TRUE(box->isVisible());
