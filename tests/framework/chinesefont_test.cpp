@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 namespace kivora {
@@ -16,6 +17,8 @@ struct FaceCase {
     const char *face;
     const char *shown;
 };
+
+void PrintTo(const FaceCase &row, std::ostream *out) { *out << row.name; }
 
 class FaceToShow : public testing::TestWithParam<FaceCase> {};
 
