@@ -60,7 +60,9 @@ awk -v c="$sc" -v s="$sm" 'BEGIN {
 
 # The idle manager with the reminder armed, hidden in the tray (as it starts at log-on)
 # and shown: processor time and wake-ups of all its threads.
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Processor time in nanoseconds, of all its threads, from the scheduler's own account
+# (/proc/PID/stat's ticks are samples too coarse for a program this quiet).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d", n }'; }
 # Wake-ups: voluntary context switches of each thread (preemption by other work on a
 # loaded machine is not the program's doing), as "thread count" lines.
 switches() {
@@ -72,16 +74,15 @@ switches() {
 # The wake-ups between two samples, over the threads present in both (a thread that
 # ended in between would otherwise take its count out of the sum).
 wake_ups_between() { join <(sort <<<"$1") <(sort <<<"$2") | awk '{ n += $3 - $2 } END { print n + 0 }'; }
-hz=$(getconf CLK_TCK)
 for state in 1:hidden 0:shown; do
   printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=%s[KVnum]=1[remin]=1[dskvr]=0' "${state%%:*}" > "$folder/config.dat"
   "$folder/quillary2" >/dev/null 2>&1 &
   manager=$!
   sleep 15   # past the splash and the welcome balloon
-  t0=$(ticks $manager); s0=$(switches $manager)
+  t0=$(cpu_ns $manager); s0=$(switches $manager)
   sleep "$idle_seconds"
-  t1=$(ticks $manager); s1=$(switches $manager)
+  t1=$(cpu_ns $manager); s1=$(switches $manager)
   kill -KILL "$manager"; wait "$manager" 2>/dev/null || true
-  awk -v t=$((t1 - t0)) -v hz="$hz" -v s="$(wake_ups_between "$s0" "$s1")" -v d="$idle_seconds" -v w="${state#*:}" 'BEGIN {
-    printf "idle, reminder armed, window %s, %d s: processor %.3f%% of one core (goal under 0.1%%), %.2f wake-ups a second (goal 1 at most)\n", w, d, 100 * t / hz / d, s / d }'
+  awk -v t=$((t1 - t0)) -v s="$(wake_ups_between "$s0" "$s1")" -v d="$idle_seconds" -v w="${state#*:}" 'BEGIN {
+    printf "idle, reminder armed, window %s, %d s: processor %.3f%% of one core (goal under 0.1%%), %.2f wake-ups a second (goal 1 at most)\n", w, d, 100 * t / 1e9 / d, s / d }'
 done
