@@ -60,7 +60,11 @@ const char *booleanText(bool value) { return value ? "#TRUE#" : "#FALSE#"; }
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// Walks the fields of a record the way the original reader does.
+// Splits a record into fields. Blanks and tabs before a field are skipped. A field that
+// opens with a quote runs to the next quote (a quote inside the text is kept escaped, see
+// escapeText); any other field runs to a comma, a blank or a line end. Whatever follows a
+// field up to the next comma or line end is skipped, and that comma or line end (CR LF
+// counted as one) closes the field.
 class FieldReader {
 public:
     explicit FieldReader(std::string_view text) : m_text(text) {}

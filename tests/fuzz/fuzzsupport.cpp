@@ -160,3 +160,27 @@ std::string listing(const std::filesystem::path &folder)
 }
 
 }  // namespace kivora::fuzz
+
+// A target started by hand (to replay an input, or for a longer run) would leave its
+// findings in the current folder, which is often the source tree: unless the command
+// line names a place, they go to the build folder's findings/<target>/.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static std::vector<std::string> added;
+    static std::vector<char *> arguments;
+    for (int i = 1; i < *argc; ++i) {
+        if (std::string_view((*argv)[i]).starts_with("-artifact_prefix="))
+            return 0;
+    }
+    const std::filesystem::path target = std::filesystem::path((*argv)[0]).filename();
+    const std::filesystem::path findings = std::filesystem::path(KIVORA_FUZZ_FINDINGS) / target;
+    std::error_code ignored;
+    std::filesystem::create_directories(findings, ignored);
+    added.push_back("-artifact_prefix=" + findings.string() + "/");
+    arguments.assign(*argv, *argv + *argc);
+    arguments.push_back(added.back().data());
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size()) - 1;
+    *argv = arguments.data();
+    return 0;
+}
