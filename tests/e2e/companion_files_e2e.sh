@@ -84,7 +84,6 @@ spoil() {
   esac
 }
 
-clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
 clipboard_changed() { [ "$(clipboard)" != "none" ]; }
 notice() { xdotool search --onlyvisible --name '^注意$' 2>/dev/null | head -n1; }
 program_window() {

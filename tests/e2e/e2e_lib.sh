@@ -151,3 +151,20 @@ process_ends() {
   done
   return 1
 }
+
+# What a program shows is read through the clipboard (select all, copy).
+clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+file_changed_from() { [ "$(md5sum < "$1")" != "$2" ]; }
+
+# shows X Y EXPECTED: clicks the text box at X,Y, selects all and copies, until the
+# clipboard holds EXPECTED (a program following a save may take a moment).
+shows() {
+  local _
+  for _ in $(seq 20); do
+    printf 'none' | xclip -selection clipboard
+    xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
+    wait_until 2 clipboard_is "$3" && return 0
+  done
+  return 1
+}

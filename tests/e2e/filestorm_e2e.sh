@@ -23,7 +23,6 @@ fail() {
   exit 1
 }
 
-clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
 clipboard_known() { clipboard | "$storm" known; }
 main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
 main_window_shown() { [ -n "$(main_window)" ]; }

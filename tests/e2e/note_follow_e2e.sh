@@ -33,21 +33,6 @@ new_fixture() {
 main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
 main_window_shown() { [ -n "$(main_window)" ]; }
 question_open() { [ -n "$(xdotool search --onlyvisible --name '^提示$' 2>/dev/null)" ]; }
-clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
-clipboard_is() { [ "$(clipboard)" = "$1" ]; }
-file_changed_from() { [ "$(md5sum < "$1")" != "$2" ]; }
-
-# shows X Y EXPECTED: clicks the text box at X,Y, selects all and copies, until the
-# clipboard holds EXPECTED (a program following a save may take a moment).
-shows() {
-  local _
-  for _ in $(seq 20); do
-    printf 'none' | xclip -selection clipboard
-    xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
-    wait_until 2 clipboard_is "$3" && return 0
-  done
-  return 1
-}
 
 # save_in_kv2 TEXT: edits the note window's note to end in TEXT and saves it.
 save_in_kv2() {

@@ -34,8 +34,6 @@ new_fixture() {
 
 main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
 main_window_shown() { [ -n "$(main_window)" ]; }
-clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
-clipboard_is() { [ "$(clipboard)" = "$1" ]; }
 
 # shown_text X Y EXPECTED WHAT: clicks the text box at X,Y, selects all and copies; fails
 # unless the clipboard comes to hold EXPECTED.
@@ -46,7 +44,6 @@ shown_text() {
 }
 
 file_text() { iconv -f GB18030 -t UTF-8 "$1"; }
-file_changed_from() { [ "$(md5sum < "$1")" != "$2" ]; }
 
 # expect_note FILE TEXT WHAT: FILE holds a note saved today with TEXT and the fixture's
 # colour and font.

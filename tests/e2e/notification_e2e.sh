@@ -35,8 +35,6 @@ note_file() {
 }
 main_window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null)" ]; }
 note_window_shown() { [ -n "$(xdotool search --onlyvisible --class kv2 2>/dev/null)" ]; }
-clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
-clipboard_is() { [ "$(clipboard)" = "$1" ]; }
 notices() { cat "$received"/* 2>/dev/null; }
 notice_count() { ls "$received" | wc -l; }
 has_notice() { [ "$(notice_count)" -ge 1 ]; }

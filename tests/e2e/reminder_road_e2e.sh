@@ -34,8 +34,6 @@ note_file() {
 
 record() { head -c $(($2 * 9)) "$1/config.dat" | tail -c 9; }
 record_is() { [ "$(record "$1" "$2")" = "$3" ]; }
-clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
-clipboard_is() { [ "$(clipboard)" = "$1" ]; }
 main_window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null)" ]; }
 notice_shown() { [ -n "$(xdotool search --onlyvisible --name '^注意$' 2>/dev/null)" ]; }
 note_window_shown() { [ -n "$(xdotool search --onlyvisible --class kv2 2>/dev/null)" ]; }

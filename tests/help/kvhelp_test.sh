@@ -49,6 +49,33 @@ for row in "${pages[@]}"; do
   grep -q '<title>[^<]*[^ -~<][^<]*</title>' <<<"$text" || fail "$page has no Chinese title"
 done
 
+# What the pages say about the programs: sentences that describe them wrongly, and the
+# right ones (a pattern matches within one sentence, tags taken out).
+#   page | must or never | pattern
+claims=(
+  "notewindow.html|never|图钉[^。]*右键|右键[^。]*图钉"
+  "questions.html|never|图钉[^。]*右键|右键[^。]*图钉"
+  "notewindow.html|never|左上[^。]*图钉"
+  "notewindow.html|never|便条[一二三]"
+  "notewindow.html|never|放弃修改"
+  "notewindow.html|must|顶部中间的红色图钉"
+  "notewindow.html|must|双击图钉，便条回到"
+  "notewindow.html|must|“1”、“2”、“3”"
+  "notewindow.html|must|按 Esc 退出编辑状态，但不保存"
+  "questions.html|must|双击便条的图钉"
+)
+for row in "${claims[@]}"; do
+  IFS='|' read -r page rule pattern <<<"$row"
+  [ -f "$work/chm/$page" ] || continue
+  text=$(readable "$work/chm/$page" | sed 's/<[^>]*>//g') || continue
+  said=$(LC_ALL=C.UTF-8 grep -oE "$pattern" <<<"$text" | head -n1 || true)
+  if [ "$rule" = never ] && [ -n "$said" ]; then
+    fail "$page says what the programs do not: $said"
+  elif [ "$rule" = must ] && [ -z "$said" ]; then
+    fail "$page does not say \"$pattern\""
+  fi
+done
+
 # Every page from the first page (the default topic), link by link.
 reached=(index.html)
 queue=(index.html)
