@@ -256,14 +256,12 @@ const auto openSettings = [](Form1 &w) { w.munoption->trigger(); };
 const auto openReminderSetup = [](Form1 &w) { w.reminderForms().form4()->Command4->click(); };
 const auto cancelReminderSetup = [](Form1 &w) { w.reminderForms().form5()->Command1->click(); };
 const auto typeALetterForTheHour = [](Form1 &w) { QTest::keyClick(w.reminderForms().form4()->Text3, Qt::Key_A); };
-// OK with a reminder armed where neither the note's place nor the schedule can be
-// written: its notices come one after the other, the reminder form is loaded last.
-const auto okWhereNothingCanBeWritten = [](Form1 &w) {
-    const std::filesystem::path &folder = w.reminderForms().services().programFolder;
-    for (const char *name : {"pset.dat", "remin.ini"}) {
-        std::filesystem::remove(folder / name);
-        std::filesystem::create_directory(folder / name);
-    }
+// OK with a reminder armed where the note's place cannot be written: its notice comes
+// first, the reminder is armed again after it.
+const auto okWhereTheNotesPlaceCannotBeWritten = [](Form1 &w) {
+    const std::filesystem::path place = w.reminderForms().services().programFolder / "pset.dat";
+    std::filesystem::remove(place);
+    std::filesystem::create_directory(place);
     w.reminderForms().form4()->Command2->click();
 };
 
@@ -327,8 +325,22 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFormsCase{"SettingsThenReminderSetupThenSettings",
                                     {openSettings, openReminderSetup, cancelReminderSetup}},
                       OpenFormsCase{"AMessageOverTheSettings", {openSettings, typeALetterForTheHour}},
-                      OpenFormsCase{"TheFirstOfTwoNoticesAfterOk", {openSettings, okWhereNothingCanBeWritten}}),
+                      OpenFormsCase{"ANoticeAfterOkInTheSettings", {openSettings, okWhereTheNotesPlaceCannotBeWritten}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// What still runs after the end, as the closed loops return to their callers, opens
+// nothing again.
+TEST_F(ExitTest, AfterTheEndNoFormLoadsAndNoMessageBoxOpens)
+{
+    Form1 &window = startOnNoteTwo('1');
+    window.endOnRequest();
+    ASSERT_EQ(programEnds, 1);
+    window.reminderForms().loadForm5();
+    EXPECT_EQ(MsgBox::show(&window, QStringLiteral("问"), MsgBoxStyle::YesNoQuestion), No);
+    EXPECT_TRUE(FormRegistry::loadedForms().empty());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(programEnds, 1);
+}
 
 TEST_F(ExitTest, AnEndRequestedDuringTheSplashShowsNoWindowAndNoIcon)
 {
