@@ -592,6 +592,7 @@ void Form1::onQueryUnload(bool &cancel)
             cancel = true;
         return;
     }
+    // The end unloads every form; the reminder form through its keeper, which forgets it.
     m_forms->unloadForm5();
     if (m_services.trayIcon)
         m_services.trayIcon->remove();
