@@ -1,6 +1,7 @@
 #include "delay.h"
 
 #include "clock.h"
+#include "framework/programend.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -30,8 +31,8 @@ void delay(float seconds, const Clock &clock)
     wake.setTimerType(Qt::PreciseTimer);
     for (;;) {
         double now = clock.now().secondsSinceMidnight();
-        if (waitIsOver(start, now, seconds))
-            return;
+        if (waitIsOver(start, now, seconds) || ProgramEnd::ending())
+            return;  // nobody waits for a program that ends
         if (now < start)
             now += kSecondsPerDay;
         // Sleep until the wait is over unless an event comes first; a millisecond more

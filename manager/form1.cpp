@@ -14,6 +14,7 @@
 #include "framework/notenames.h"
 #include "framework/notetext.h"
 #include "framework/processstarter.h"
+#include "framework/programend.h"
 #include "framework/programinfo.h"
 #include "framework/twips.h"
 #include "framework/picture.h"
@@ -259,7 +260,8 @@ void Form1::createTree()
 
 void Form1::onLoad()
 {
-    slogo();
+    if (!slogo())
+        return;
     if (m_services.trayIcon) {
         m_services.trayIcon->add(trayData(QStringLiteral("欢迎使用Kivora")));
         if (!m_services.trayIcon->hostAvailable())
@@ -270,7 +272,7 @@ void Form1::onLoad()
     Label3->setText(QStringLiteral("0"));
 }
 
-void Form1::slogo()
+bool Form1::slogo()
 {
     hide();
     Form3 splash;
@@ -278,7 +280,10 @@ void Form1::slogo()
     // The splash waits on the real clock, whatever clock the reminders are given.
     delay(m_services.splashSeconds, SystemClock());
     splash.unload();
+    if (ProgramEnd::ending())
+        return false;
     show();
+    return true;
 }
 
 void Form1::applyStartRecords()
@@ -379,7 +384,7 @@ void Form1::onNoteSavedElsewhere(NoteSlot slot)
 {
     // An open question (this one, or the exit questions) is answered first; its answer
     // decides about the text in the editor.
-    if (slot != m_editSlot || m_askingToFollow || m_askingToEnd)
+    if (slot != m_editSlot || m_askingToFollow || !ProgramEnd::running())
         return;
     if (hasUnsavedText() && !userAgreesToReplaceEdits())
         return;  // the editor keeps the user's words; a save writes them over the other
@@ -581,24 +586,14 @@ void Form1::onTrayCallback(int mouseMessage)
 
 void Form1::onQueryUnload(bool &cancel)
 {
-    // A close asked while the exit questions are open (a second request of the system,
-    // a tray command) is the same close: the open questions decide.
-    if (m_askingToEnd) {
-        cancel = true;
+    if (!ProgramEnd::ending()) {
+        // The exit questions decide; an end they confirm unloads every form, this one too.
+        if (!ProgramEnd::requestByUser([this] { return confirmEnd(); }))
+            cancel = true;
         return;
     }
-    m_askingToEnd = true;
-    const bool confirmed = confirmEnd();
-    m_askingToEnd = false;
-    if (!confirmed) {
-        cancel = true;
-        m_endRequested = false;  // a later request asks again
-        return;
-    }
-    // Whatever record 5 says now, no other form outlives the window.
+    // The end unloads every form; the reminder form through its keeper, which forgets it.
     m_forms->unloadForm5();
-    if (m_aboutBox)
-        m_aboutBox->unload();
     if (m_services.trayIcon)
         m_services.trayIcon->remove();
 }
@@ -616,7 +611,7 @@ bool Form1::confirmEnd()
             !writeNote(false))
             return false;  // the text that could not be saved stays in the editor
     }
-    if (m_endRequested)
+    if (ProgramEnd::askedBySystem())
         return true;  // the reminder cannot be kept anyway
     const SettingsRecordFile records(m_services.reminders.programFolder);
     if (records.numericValue(SettingsRecord::ReminderNote) == 0)
@@ -624,7 +619,7 @@ bool Form1::confirmEnd()
     const QString warning = QStringLiteral("您还有定时提醒任务正在运行,如果退出程序,定时提醒任务将无法完成\r\n"
                                            "选“是”将退出程序,选“否”将隐藏程序窗口");
     if (MsgBox::show(this, warning, MsgBoxStyle::YesNoQuestion, QStringLiteral("提示")) == MsgBoxAnswer::Yes ||
-        m_endRequested)
+        ProgramEnd::askedBySystem())
         return true;
     hideWindow();
     munsysfsorh->setText(kShowWindowCaption);
@@ -633,18 +628,23 @@ bool Form1::confirmEnd()
 
 void Form1::endOnRequest()
 {
-    m_endRequested = true;
-    // While the exit questions are open they end the program once answered.
-    if (!m_askingToEnd)
-        close();
+    ProgramEnd::requestBySystem([this] { return confirmEnd(); });
 }
 
 bool Form1::allowSessionEnd(bool mayAsk)
 {
-    // No question can be asked: unsaved text stops the log-out rather than be lost.
+    // Where no question can be asked, unsaved text stops the log-out rather than be lost.
     if (!mayAsk)
         return !hasUnsavedText();
-    return unload();
+    if (ProgramEnd::questionsOpen()) {
+        // They are not asked again; once answered they end the program.
+        if (hasUnsavedText())
+            return false;
+        endOnRequest();
+        return true;
+    }
+    endOnRequest();
+    return ProgramEnd::ending();
 }
 
 void Form1::onCommitData(QSessionManager &manager)

@@ -89,12 +89,14 @@ public:
     bool SaveNote();
     void HideToTray();
     void ToggleMainWindow();
-    // Ends the program when the system asks it to (SIGTERM): the save question still
-    // comes, the reminder warning does not, since the reminder cannot be kept anyway.
-    // Asked again while the questions are open, it is still the one request.
+    // Ends the program when the system asks it to (SIGTERM), whatever forms are open:
+    // the save question still comes, the reminder warning does not, since the reminder
+    // cannot be kept anyway. Asked again while the questions are open, it is still the
+    // one request.
     void endOnRequest();
     // Whether an ending desktop session may end the program; `mayAsk` is false when the
-    // session allows no question, and then unsaved text refuses.
+    // session allows no question, and then unsaved text refuses, as it does while the
+    // exit questions are already open.
     bool allowSessionEnd(bool mayAsk);
     bool hasUnsavedText() const;
     // Brings the window forward for a second start of the program.
@@ -129,7 +131,8 @@ private:
     void placeSurface();
     void createTree();
     QAction *addItem(QMenu *menu, const QString &caption, void (Form1::*handler)());
-    void slogo();
+    // False when the program was ended during the splash.
+    bool slogo();
     void applyStartRecords();
     void setStatus(const QString &text);
     bool writeNote(bool reportSaved);
@@ -149,8 +152,6 @@ private:
     QWidget *m_surface = nullptr;
     QTimer *m_trayWatch = nullptr;
     int m_trayChecks = 0;
-    bool m_endRequested = false;
-    bool m_askingToEnd = false;
     bool m_askingToFollow = false;
     NoteFileWatcher *m_noteWatch = nullptr;
     std::int16_t m_editSlot = 0;

@@ -2,6 +2,7 @@
 #include "framework/detachedprocessstarter.h"
 #include "framework/plainxpainting.h"
 #include "framework/picture.h"
+#include "framework/programend.h"
 #include "framework/programinfo.h"
 #include "framework/sessionplatform.h"
 #include "framework/standardtexts.h"
@@ -53,6 +54,8 @@ int Main(QApplication &app)
     TerminationWatch termination;
     QObject::connect(&termination, &TerminationWatch::terminationRequested, &form1, &Form1::endOnRequest);
     form1.load();
+    if (ProgramEnd::ending())
+        return 0;  // ended during the splash, before the loop that would see it quit
     return QApplication::exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "formregistry.h"
 #include "formtimer.h"
+#include "programend.h"
 #include "os/taskbar.h"
 #include "screenplacement.h"
 
@@ -26,8 +27,8 @@ Form::~Form()
 
 void Form::load()
 {
-    if (m_loaded)
-        return;
+    if (m_loaded || ProgramEnd::ending())
+        return;  // nothing comes back once the program ends
     m_loaded = true;  // set first, so a Load that shows its own form does not load it again
     FormRegistry::formLoaded(this);
     onLoad();
@@ -63,6 +64,8 @@ bool Form::unload()
         return true;
     bool cancel = false;
     onQueryUnload(cancel);
+    if (!m_loaded)
+        return true;  // the program's end, which QueryUnload may start, unloaded it meanwhile
     if (cancel)
         return false;
     for (FormTimer *timer : findChildren<FormTimer *>())

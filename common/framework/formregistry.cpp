@@ -8,7 +8,7 @@
 namespace kivora {
 namespace {
 
-std::set<Form *> &loadedForms()
+std::set<Form *> &loadedFormSet()
 {
     static std::set<Form *> forms;
     return forms;
@@ -30,17 +30,22 @@ void quitApplication()
 
 void FormRegistry::formLoaded(Form *form)
 {
-    loadedForms().insert(form);
+    loadedFormSet().insert(form);
 }
 
 void FormRegistry::formUnloaded(Form *form)
 {
-    if (loadedForms().erase(form) == 0 || !loadedForms().empty())
+    if (loadedFormSet().erase(form) == 0 || !loadedFormSet().empty())
         return;
     if (lastFormAction())
         lastFormAction()();
     else
         quitApplication();
+}
+
+std::vector<Form *> FormRegistry::loadedForms()
+{
+    return {loadedFormSet().begin(), loadedFormSet().end()};
 }
 
 void FormRegistry::setLastFormUnloadedAction(Action action)

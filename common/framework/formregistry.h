@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace kivora {
 
@@ -13,6 +14,7 @@ public:
 
     static void formLoaded(Form *form);
     static void formUnloaded(Form *form);
+    static std::vector<Form *> loadedForms();
     // What happens when the last form goes; by default the application quits.
     static void setLastFormUnloadedAction(Action action);
 };

@@ -1,5 +1,6 @@
 #include "msgbox.h"
 
+#include "programend.h"
 #include "programinfo.h"
 
 #include <QMessageBox>
@@ -49,6 +50,8 @@ std::unique_ptr<QMessageBox> MsgBox::build(QWidget *parent, const MsgBoxRequest 
 MsgBoxAnswer MsgBox::show(QWidget *parent, const QString &text, MsgBoxStyle style, const QString &title)
 {
     const MsgBoxRequest asked = request(text, style, title);
+    if (ProgramEnd::ending())  // nobody is asked any more: a question is answered No
+        return asked.style == MsgBoxStyle::YesNoQuestion ? MsgBoxAnswer::No : MsgBoxAnswer::Ok;
     if (presenter())
         return presenter()(asked);
     auto box = build(parent, asked);

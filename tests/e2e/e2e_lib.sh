@@ -142,6 +142,13 @@ window_position() {
   xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
 }
 
+# focus_on ID: keys go to the window (no window manager runs to give the focus).
+focus_on() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) windowfocus --sync "$1"
+}
+
 # process_ends PID SECONDS: true when the process has ended within the time.
 process_ends() {
   local pid=$1 _

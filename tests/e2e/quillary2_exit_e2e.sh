@@ -11,6 +11,8 @@
 #     and its text; the next SIGTERM asks again.
 #  5. A notification area that comes after the manager still gets the icon.
 #  6. A log-on entry that cannot be removed leaves record 1 on.
+#  7. SIGTERM while modal windows are open (设置; 设置 then 高级设置...; a message over
+#     设置) ends the manager with exit code 0: the windows close, nothing stays behind.
 # Usage: quillary2_exit_e2e.sh PROGRAM_FOLDER
 source "$(dirname "$0")/e2e_lib.sh"
 built=$1
@@ -121,6 +123,28 @@ end_cleanly() {
   lock_gone || fail "$1: the lock or channel was left behind"
 }
 
+# The modal windows of item 7, each opened from the tray menu's "设置(&O)...".
+open_settings() {
+  choose_tray_item 4 1
+  find_window name '^设置$'
+}
+open_reminder_setup() {
+  local dialog
+  dialog=$(open_settings) || return 1
+  focus_on "$dialog"
+  # From the first check box past the boxes, "默认值", the notes and the time to "高级设置...".
+  xdotool key --delay 60 Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+  find_window name '^定时提醒设置$'
+}
+open_message_over_settings() {
+  local dialog boxes
+  dialog=$(open_settings) || return 1
+  boxes=$(window_named '^quillary2$')  # the tray icon may carry the name too
+  focus_on "$dialog"
+  xdotool key --delay 60 Tab Tab Tab Tab Tab Tab Tab type x  # a letter for the hour
+  wait_until 30 test "$(window_named '^quillary2$')" -gt "$boxes"
+}
+
 busy=()
 if command -v stress-ng >/dev/null; then
   busy=(stress-ng --cpu 2 --quiet --temp-path "$e2e_work")
@@ -165,6 +189,15 @@ for scale in 1 2; do
     start_manager "$folder" "$scale"
     choose_tray_item 6 "$button"
     end_cleanly "scale $scale, tray menu by button $button"
+  done
+
+  # ---- 7. SIGTERM while modal windows are open -----------------------------------
+  write_records "$folder" 00310
+  for opens in open_settings open_reminder_setup open_message_over_settings; do
+    start_manager "$folder" "$scale"
+    "$opens" >/dev/null || fail "scale $scale: $opens did not open its window"
+    kill -TERM "$manager"
+    end_cleanly "scale $scale, SIGTERM after $opens"
   done
   stop_x_server
 done

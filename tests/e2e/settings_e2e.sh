@@ -29,13 +29,6 @@ settings_gone() { ! settings_shown; }
 message_gone() { ! xdotool search --onlyvisible --name '^quillary2$' >/dev/null 2>&1; }
 schedule_is() { [ "$(cat "$1/remin.ini")" = "$(schedule "$2")" ]; }
 
-# focus_on ID: keys go to the window (no window manager runs to give the focus).
-focus_on() {
-  local X Y WIDTH HEIGHT WINDOW SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) windowfocus --sync "$1"
-}
-
 # open_settings: the options menu's first item; prints the dialog's window id.
 open_settings() {
   focus_on "$(main_window)"

@@ -1,10 +1,21 @@
+#include "form4.h"
 #include "form5.h"
+#include "framework/formtimer.h"
 #include "managertest.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace kivora {
 namespace {
@@ -24,7 +35,38 @@ protected:
         writeNote(2, "原文");
         return start(std::string("002") + armed + "0");
     }
+    void tick(int hour, int minute, int second)
+    {
+        clock.set({2026, 12, 15, hour, minute, second, 0});
+        if (Form5 *timerForm = form->reminderForms().form5())
+            Q_EMIT timerForm->Timer1->timer();
+    }
+    // Runs `use` inside the settings dialog, opened from the options menu.
+    void inSettings(const std::function<void(Form4 &)> &use)
+    {
+        QTimer::singleShot(0, [this, use] {
+            if (Form4 *dialog = form->reminderForms().form4())
+                use(*dialog);
+        });
+        form->munoption->trigger();
+    }
 };
+
+// The user closes whatever modal window is still open, one after the other: the
+// settings dialog with Cancel, the reminder setup with OK, a message box with its button.
+void closeWhatIsStillOpen()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    if (auto *settings = qobject_cast<Form4 *>(modal))
+        settings->Command3->click();
+    else if (auto *setup = qobject_cast<Form5 *>(modal))
+        setup->Command2->click();
+    else if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+    QTimer::singleShot(0, [] { closeWhatIsStillOpen(); });
+}
 
 TEST_F(ExitTest, EveryWayOutEndsAtOnceWithoutChangesOrReminder)
 {
@@ -173,6 +215,150 @@ TEST_F(ExitTest, AnEndThatAFailedSaveStoppedLeavesLaterExitsAsBefore)
     EXPECT_FALSE(window.isLoaded());
 }
 
+TEST_F(ExitTest, AnEndRequestedBehindTheSettingsDialogEndsTheProgramWhenARingCameBehindItBefore)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
+    Form1 &window = startOnNoteTwo('1');
+    inSettings([&](Form4 &dialog) {
+        clock.set({2026, 12, 15, 9, 5, 30, 0});  // due behind the open dialog
+        dialog.Command3->click();
+    });
+    tick(9, 5, 31);
+    ASSERT_EQ(starter.calls.size(), 1u);  // it rang after 取消
+
+    QWidget *modalAfterTheEnd = nullptr;
+    inSettings([&](Form4 &) {
+        window.endOnRequest();
+        modalAfterTheEnd = QApplication::activeModalWidget();
+        QTimer::singleShot(0, [] { closeWhatIsStillOpen(); });
+    });
+    EXPECT_EQ(modalAfterTheEnd, nullptr);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(window.isLoaded());
+    EXPECT_TRUE(FormRegistry::loadedForms().empty());
+    EXPECT_EQ(window.reminderForms().form5(), nullptr);
+    EXPECT_FALSE(tray.shown);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+struct OpenFormsCase {
+    const char *name;
+    // Each opens a modal window over the one before it and returns when it is closed.
+    std::vector<std::function<void(Form1 &)>> opens;
+};
+
+void PrintTo(const OpenFormsCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const auto openSettings = [](Form1 &w) { w.munoption->trigger(); };
+const auto openReminderSetup = [](Form1 &w) { w.reminderForms().form4()->Command4->click(); };
+const auto cancelReminderSetup = [](Form1 &w) { w.reminderForms().form5()->Command1->click(); };
+const auto typeALetterForTheHour = [](Form1 &w) { QTest::keyClick(w.reminderForms().form4()->Text3, Qt::Key_A); };
+// OK with a reminder armed where the note's place cannot be written: its notice comes
+// first, the reminder is armed again after it.
+const auto okWhereTheNotesPlaceCannotBeWritten = [](Form1 &w) {
+    const std::filesystem::path place = w.reminderForms().services().programFolder / "pset.dat";
+    std::filesystem::remove(place);
+    std::filesystem::create_directory(place);
+    w.reminderForms().form4()->Command2->click();
+};
+
+class EndWithFormsOpen : public ExitTest, public ::testing::WithParamInterface<OpenFormsCase> {
+protected:
+    // Opens the windows one inside the other and runs `atTheTop` in the last; counts
+    // the modal shows that returned.
+    void open(size_t index, const std::function<void()> &atTheTop)
+    {
+        const auto &opens = GetParam().opens;
+        if (index == opens.size()) {
+            atTheTop();
+            return;
+        }
+        QTimer::singleShot(0, [this, index, atTheTop] { open(index + 1, atTheTop); });
+        opens[index](*form);
+        ++returned;
+    }
+    size_t returned = 0;
+};
+
+TEST_P(EndWithFormsOpen, AskOnlyTheSaveQuestionOnceThenCloseThemAllAndEnd)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
+    Form1 &window = startOnNoteTwo('1');
+    window.Text1->setPlainText(QStringLiteral("改过"));
+    int saveQuestions = 0;
+    int boxesAfterTheEnd = 0;
+    MsgBox::setPresenter([&](const MsgBoxRequest &request) {
+        if (ProgramEnd::ending()) {
+            ++boxesAfterTheEnd;
+            return No;
+        }
+        if (request.text != kSaveQuestionTwo)  // shown for real, so its own loop runs
+            return MsgBox::build(&window, request)->exec() == QMessageBox::Yes ? Yes : No;
+        ++saveQuestions;
+        window.endOnRequest();  // asked again while the question is open
+        return Yes;
+    });
+    QWidget *modalAfterTheEnd = nullptr;
+    open(0, [&] {
+        window.endOnRequest();
+        modalAfterTheEnd = QApplication::activeModalWidget();
+        QTimer::singleShot(0, [] { closeWhatIsStillOpen(); });
+    });
+    EXPECT_EQ(modalAfterTheEnd, nullptr);
+    EXPECT_EQ(returned, GetParam().opens.size());
+    EXPECT_EQ(boxesAfterTheEnd, 0);
+    EXPECT_EQ(saveQuestions, 1);
+    EXPECT_NE(gb18030ToUtf8(folder.readBytes("note2.dat")).find("改过"), std::string::npos);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(FormRegistry::loadedForms().empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(tray.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, EndWithFormsOpen,
+    ::testing::Values(OpenFormsCase{"Settings", {openSettings}},
+                      OpenFormsCase{"SettingsThenReminderSetup", {openSettings, openReminderSetup}},
+                      OpenFormsCase{"SettingsThenReminderSetupThenSettings",
+                                    {openSettings, openReminderSetup, cancelReminderSetup}},
+                      OpenFormsCase{"AMessageOverTheSettings", {openSettings, typeALetterForTheHour}},
+                      OpenFormsCase{"ANoticeAfterOkInTheSettings", {openSettings, okWhereTheNotesPlaceCannotBeWritten}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// What still runs after the end, as the closed loops return to their callers, opens
+// nothing again.
+TEST_F(ExitTest, AfterTheEndNoFormLoadsAndNoMessageBoxOpens)
+{
+    Form1 &window = startOnNoteTwo('1');
+    window.endOnRequest();
+    ASSERT_EQ(programEnds, 1);
+    window.reminderForms().loadForm5();
+    EXPECT_EQ(MsgBox::show(&window, QStringLiteral("问"), MsgBoxStyle::YesNoQuestion), No);
+    EXPECT_TRUE(FormRegistry::loadedForms().empty());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(programEnds, 1);
+}
+
+TEST_F(ExitTest, AnEndRequestedDuringTheSplashShowsNoWindowAndNoIcon)
+{
+    writeNote(2, "原文");
+    folder.writeBytes("config.dat", test::configRecords("00210"));
+    ManagerServices slowStart = services();
+    slowStart.splashSeconds = 10;  // the end comes long before
+    ProgramEnd::reset();
+    form = std::make_unique<Form1>(slowStart);
+    QTimer::singleShot(0, [this] { form->endOnRequest(); });
+    form->load();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(tray.shown);
+    EXPECT_EQ(form->reminderForms().form5(), nullptr);
+    EXPECT_TRUE(FormRegistry::loadedForms().empty());
+}
+
 struct SessionCase {
     const char *name;
     bool unsaved;
@@ -200,6 +386,54 @@ TEST_P(SessionEnd, UnsavedTextIsNeverLostToALogOut)
     EXPECT_EQ(!window.isLoaded(), c.ended);
     EXPECT_EQ(boxes.shown.size(), c.answers.size());
 }
+
+struct QuestionsOpenCase {
+    const char *name;
+    bool unsaved;
+    std::deque<MsgBoxAnswer> answers;  // to the user's own exit questions
+    std::vector<QString> asked;
+    bool allowed;  // the log-out that came during the first question
+    bool ended;
+};
+
+void PrintTo(const QuestionsOpenCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class LogOutDuringTheExitQuestions : public ExitTest, public ::testing::WithParamInterface<QuestionsOpenCase> {};
+
+TEST_P(LogOutDuringTheExitQuestions, AsksNothingAgainAndLosesNothing)
+{
+    const QuestionsOpenCase &c = GetParam();
+    Form1 &window = startOnNoteTwo('2');
+    if (c.unsaved)
+        window.Text1->setPlainText(QStringLiteral("改过"));
+    std::deque<MsgBoxAnswer> answers = c.answers;
+    std::optional<bool> allowed;
+    MsgBox::setPresenter([&](const MsgBoxRequest &request) {
+        boxes.shown.push_back(request);
+        if (!allowed)
+            allowed = window.allowSessionEnd(true);
+        const MsgBoxAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+    window.close();
+    EXPECT_EQ(boxes.texts(), c.asked);
+    EXPECT_EQ(allowed, c.allowed);
+    EXPECT_EQ(!window.isLoaded(), c.ended);
+    EXPECT_EQ(programEnds, c.ended ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogOutDuringTheExitQuestions,
+    ::testing::Values(
+        // The log-out is let through: the warning's No cannot keep a program the session ends.
+        QuestionsOpenCase{"DuringTheReminderWarning", false, {No}, {kReminderWarning}, true, true},
+        // Unsaved text is not given up to a log-out that cannot ask; the user's answers decide.
+        QuestionsOpenCase{"DuringTheSaveQuestion", true, {No, No}, {kSaveQuestionTwo, kReminderWarning}, false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionEnd,

@@ -2,6 +2,7 @@
 
 #include "form1.h"
 #include "framework/formregistry.h"
+#include "framework/programend.h"
 #include "gb18030.h"
 #include "managerfakes.h"
 #include "notefileformat.h"
@@ -72,6 +73,7 @@ protected:
     }
     Form1 &startOnFiles()
     {
+        ProgramEnd::reset();  // each start is a program of its own
         form = std::make_unique<Form1>(services());
         form->load();
         return *form;
