@@ -207,8 +207,9 @@ TEST(DurableFile, ASaveInPlaceThatDoesNotFitKeepsTheOldFileWhole)
                    + (written.problem == WriteProblem::DiskFull && written.step == WriteStep::Write ? " for a full disk" : "");
         });
         EXPECT_EQ(outcome, c.outcome) << c.oldLength << " -> " << c.newLength;
-        EXPECT_EQ(folder.readBytes("note.dat"), outcome == "written" ? replacement : old)
-            << c.oldLength << " -> " << c.newLength;
+        const std::string left = folder.readBytes("note.dat");
+        EXPECT_TRUE(left == (outcome == "written" ? replacement : old))
+            << c.oldLength << " -> " << c.newLength << " left " << left.size() << " bytes starting " << left.substr(0, 8);
         EXPECT_EQ(entriesIn(folder.path()), 1u);
     }
 }
@@ -247,7 +248,8 @@ TEST(DurableFile, ASaveInPlaceOnAFullDiskKeepsTheOldFileWhole)
     });
     EXPECT_EQ(outcome, "refused for a full disk");
     std::ifstream note(disk / "note.dat", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(note), {}), old);
+    const std::string left(std::istreambuf_iterator<char>(note), {});
+    EXPECT_TRUE(left == old) << "left " << left.size() << " bytes starting " << left.substr(0, 8);
 }
 
 // A save killed between making its temporary file and renaming it leaves the temporary;
