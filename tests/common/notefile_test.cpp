@@ -624,6 +624,17 @@ std::string noteBytes(const std::string &text)
     return utf8ToGb18030(formatNoteRecord(record)).value();
 }
 
+// A note saved, and then a folder that takes no new file but lets the note files be written.
+void makeFolderTakeNoNewFile(const TempFolder &folder)
+{
+    SettableClock clock(kSunday);
+    NoteRecord first{"", "b", 0, "", 9.0f, false, false};
+    NoteFile(folder.path(), clock).save(1, first);
+    test::makeWritableByAll(folder / "note.dat");
+    test::makeWritableByAll(folder / "config.dat");
+    test::makeReadOnly(folder.path());
+}
+
 const std::pair<InPlaceSaveStep, const char *> kInPlaceSteps[] = {
     {InPlaceSaveStep::Locked, "locked"},           {InPlaceSaveStep::Reserved, "reserved"},
     {InPlaceSaveStep::TailWritten, "tail written"}, {InPlaceSaveStep::HeadWritten, "head written"},
@@ -637,12 +648,7 @@ const std::pair<InPlaceSaveStep, const char *> kInPlaceSteps[] = {
 TEST(NoteFile, ASaveInPlaceKilledAtAnyStepLeavesAWholeNote)
 {
     TempFolder folder;
-    SettableClock clock(kSunday);
-    NoteRecord first{"", "b", 0, "", 9.0f, false, false};
-    ASSERT_TRUE(NoteFile(folder.path(), clock).save(1, first).saved());
-    test::makeWritableByAll(folder / "note.dat");
-    test::makeWritableByAll(folder / "config.dat");
-    test::makeReadOnly(folder.path());
+    makeFolderTakeNoNewFile(folder);
     const std::string outcome = test::runUnprivileged([&] {
         std::string faults;
         const std::string longText(3000, 'a');
@@ -676,12 +682,7 @@ TEST(NoteFile, ASaveInPlaceKilledAtAnyStepLeavesAWholeNote)
 TEST(NoteFile, ASaveInPlaceWaitsForTheOneBeforeIt)
 {
     TempFolder folder;
-    SettableClock clock(kSunday);
-    NoteRecord first{"", "b", 0, "", 9.0f, false, false};
-    ASSERT_TRUE(NoteFile(folder.path(), clock).save(1, first).saved());
-    test::makeWritableByAll(folder / "note.dat");
-    test::makeWritableByAll(folder / "config.dat");
-    test::makeReadOnly(folder.path());
+    makeFolderTakeNoNewFile(folder);
     const std::string outcome = test::runUnprivileged([&] {
         std::signal(SIGPIPE, SIG_IGN);  // a saver that did not wait is gone before it is let go
         const std::string earlier(3000, 'a');
