@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,29 +161,39 @@ int createLockedTemporary(const std::filesystem::path &folder, const std::filesy
     return -1;
 }
 
-// Makes sure the disk has room for `length` bytes of the file without changing what the
-// file holds, so a disk that is full fails the save before any old byte is lost. Where
-// the file system cannot reserve, the tail written (and flushed) first proves the room.
-int reserveRoom(int fd, off_t length)
+// Whether this process may make the file `length` bytes long (a file size limit fails
+// the write past it, whatever room the disk has).
+bool withinFileSizeLimit(off_t length)
 {
+    rlimit limit {};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY
+           || static_cast<rlim_t>(length) <= limit.rlim_cur;
+}
+
+// Makes the disk keep room for `length` bytes of the file without changing what it
+// holds; `reserved` tells whether it did. A full disk is an error; a file system that
+// cannot reserve (or a length past the size limit) leaves it to the tail written first.
+int reserveRoom(int fd, off_t length, bool &reserved)
+{
+    reserved = length == 0;
 #ifdef __linux__
-    if (length == 0)
+    if (reserved || !withinFileSizeLimit(length))
         return 0;
     int result = 0;
     while ((result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length)) != 0 && errno == EINTR) {
     }
+    reserved = result == 0;
     if (result != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
         return errno;
 #else
     (void)fd;
-    (void)length;
 #endif
     return 0;
 }
 
-// The new bytes beyond the old length go first, onto the disk, while the old content is
-// still whole before them: a disk that takes no more fails here, and the file is cut back
-// to its old length, as it was.
+// Without reserved room, the new bytes beyond the old length go first, onto the disk,
+// while the old content is still whole before them: a disk that takes no more fails
+// here, and the file is cut back to its old length, as it was.
 int writeTail(int fd, std::string_view bytes, off_t oldLength)
 {
     if (static_cast<off_t>(bytes.size()) <= oldLength)
@@ -194,19 +205,24 @@ int writeTail(int fd, std::string_view bytes, off_t oldLength)
     return error;
 }
 
+// With the room reserved the whole content goes in one write, so the moment in which a
+// reader without the lock could find it mixed is as short as it can be.
 int writeWholeInPlace(int fd, std::string_view bytes)
 {
     struct stat old {};
     if (::fstat(fd, &old) != 0)
         return errno;
     reachInPlaceSaveStep(InPlaceSaveStep::Locked);
-    if (const int error = reserveRoom(fd, static_cast<off_t>(bytes.size())))
+    bool reserved = false;
+    if (const int error = reserveRoom(fd, static_cast<off_t>(bytes.size()), reserved))
         return error;
     reachInPlaceSaveStep(InPlaceSaveStep::Reserved);
-    if (const int error = writeTail(fd, bytes, old.st_size))
-        return error;
+    if (!reserved)
+        if (const int error = writeTail(fd, bytes, old.st_size))
+            return error;
     reachInPlaceSaveStep(InPlaceSaveStep::TailWritten);
-    if (!writeAllAt(fd, bytes.substr(0, std::min<size_t>(bytes.size(), static_cast<size_t>(old.st_size))), 0))
+    const size_t head = reserved ? bytes.size() : std::min<size_t>(bytes.size(), static_cast<size_t>(old.st_size));
+    if (!writeAllAt(fd, bytes.substr(0, head), 0))
         return errno;
     reachInPlaceSaveStep(InPlaceSaveStep::HeadWritten);
     if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)

@@ -56,21 +56,27 @@ bool cutAt(HANDLE file, LONGLONG length)
     return SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
 }
 
-// Makes sure the disk has room for the new length without changing what the file holds;
-// a file system that cannot reserve is left to the tail written first.
-DWORD reserveRoom(HANDLE file, LONGLONG length)
+// Makes the disk keep room for the new length without changing what the file holds;
+// `reserved` tells whether it did. A full disk is an error; a file system that cannot
+// reserve leaves it to the tail written first. An allocation below the file's length
+// would cut the file, so a content no longer than the old one asks for none.
+DWORD reserveRoom(HANDLE file, LONGLONG length, LONGLONG oldLength, bool &reserved)
 {
+    reserved = length <= oldLength;
+    if (reserved)
+        return ERROR_SUCCESS;
     FILE_ALLOCATION_INFO room{};
     room.AllocationSize.QuadPart = length;
-    if (SetFileInformationByHandle(file, FileAllocationInfo, &room, sizeof room))
+    reserved = SetFileInformationByHandle(file, FileAllocationInfo, &room, sizeof room) != FALSE;
+    if (reserved)
         return ERROR_SUCCESS;
     const DWORD error = GetLastError();
     return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ? ERROR_SUCCESS : error;
 }
 
-// The new bytes beyond the old length go first, onto the disk, while the old content is
-// still whole before them; a disk that takes no more fails here, and the file is cut
-// back to its old length.
+// Without reserved room, the new bytes beyond the old length go first, onto the disk,
+// while the old content is still whole before them; a disk that takes no more fails
+// here, and the file is cut back to its old length.
 DWORD writeTail(HANDLE file, std::string_view bytes, LONGLONG oldLength)
 {
     if (static_cast<LONGLONG>(bytes.size()) <= oldLength)
@@ -88,14 +94,16 @@ DWORD writeWholeInPlace(HANDLE file, std::string_view bytes)
     if (!GetFileSizeEx(file, &old))
         return GetLastError();
     reachInPlaceSaveStep(InPlaceSaveStep::Locked);
-    if (const DWORD error = reserveRoom(file, static_cast<LONGLONG>(bytes.size())))
+    bool reserved = false;
+    if (const DWORD error = reserveRoom(file, static_cast<LONGLONG>(bytes.size()), old.QuadPart, reserved))
         return error;
     reachInPlaceSaveStep(InPlaceSaveStep::Reserved);
-    if (const DWORD error = writeTail(file, bytes, old.QuadPart))
-        return error;
+    if (!reserved)
+        if (const DWORD error = writeTail(file, bytes, old.QuadPart))
+            return error;
     reachInPlaceSaveStep(InPlaceSaveStep::TailWritten);
-    const size_t headLength = std::min<size_t>(bytes.size(), static_cast<size_t>(old.QuadPart));
-    if (!writeAt(file, bytes.substr(0, headLength), 0))
+    const size_t head = reserved ? bytes.size() : std::min<size_t>(bytes.size(), static_cast<size_t>(old.QuadPart));
+    if (!writeAt(file, bytes.substr(0, head), 0))
         return GetLastError();
     reachInPlaceSaveStep(InPlaceSaveStep::HeadWritten);
     if (!cutAt(file, static_cast<LONGLONG>(bytes.size())))
