@@ -1,12 +1,15 @@
 #include "durablefile.h"
 
 #include "filelock.h"
+#include "inplacesavestep.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +27,8 @@ WriteResult failed(WriteStep step, const std::filesystem::path &path, int error)
     return WriteResult::failure(step, path, writeProblemFromErrno(error), std::strerror(error));
 }
 
-bool writeAllAt(int fd, std::string_view bytes)
+bool writeAllAt(int fd, std::string_view bytes, off_t offset = 0)
 {
-    off_t offset = 0;
     while (!bytes.empty()) {
         const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (written < 0) {
@@ -159,23 +161,91 @@ int createLockedTemporary(const std::filesystem::path &folder, const std::filesy
     return -1;
 }
 
+// Whether this process may make the file `length` bytes long (a file size limit fails
+// the write past it, whatever room the disk has).
+bool withinFileSizeLimit(off_t length)
+{
+    rlimit limit {};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY
+           || static_cast<rlim_t>(length) <= limit.rlim_cur;
+}
+
+// Makes the disk keep room for `length` bytes of the file without changing what it
+// holds; `reserved` tells whether it did. A full disk is an error; a file system that
+// cannot reserve (or a length past the size limit) leaves it to the tail written first.
+int reserveRoom(int fd, off_t length, bool &reserved)
+{
+    reserved = length == 0;
+#ifdef __linux__
+    if (reserved || !withinFileSizeLimit(length))
+        return 0;
+    int result = 0;
+    while ((result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length)) != 0 && errno == EINTR) {
+    }
+    reserved = result == 0;
+    if (result != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+        return errno;
+#else
+    (void)fd;
+#endif
+    return 0;
+}
+
+// Without reserved room, the new bytes beyond the old length go first, onto the disk,
+// while the old content is still whole before them: a disk that takes no more fails
+// here, and the file is cut back to its old length, as it was.
+int writeTail(int fd, std::string_view bytes, off_t oldLength)
+{
+    if (static_cast<off_t>(bytes.size()) <= oldLength)
+        return 0;
+    if (writeAllAt(fd, bytes.substr(static_cast<size_t>(oldLength)), oldLength) && ::fsync(fd) == 0)
+        return 0;
+    const int error = errno;
+    [[maybe_unused]] const int ignored = ::ftruncate(fd, oldLength);
+    return error;
+}
+
+// With the room reserved the whole content goes in one write, so the moment in which a
+// reader without the lock could find it mixed is as short as it can be.
+int writeWholeInPlace(int fd, std::string_view bytes)
+{
+    struct stat old {};
+    if (::fstat(fd, &old) != 0)
+        return errno;
+    reachInPlaceSaveStep(InPlaceSaveStep::Locked);
+    bool reserved = false;
+    if (const int error = reserveRoom(fd, static_cast<off_t>(bytes.size()), reserved))
+        return error;
+    reachInPlaceSaveStep(InPlaceSaveStep::Reserved);
+    if (!reserved)
+        if (const int error = writeTail(fd, bytes, old.st_size))
+            return error;
+    reachInPlaceSaveStep(InPlaceSaveStep::TailWritten);
+    const size_t head = reserved ? bytes.size() : std::min<size_t>(bytes.size(), static_cast<size_t>(old.st_size));
+    if (!writeAllAt(fd, bytes.substr(0, head), 0))
+        return errno;
+    reachInPlaceSaveStep(InPlaceSaveStep::HeadWritten);
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        return errno;
+    reachInPlaceSaveStep(InPlaceSaveStep::Cut);
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 // Where no temporary file can be made beside it, an existing file that we may write is
-// rewritten in place. Its window is kept as small as it can be: writers take turns under
-// a lock that readers respect, the whole content goes in one write, and only then is the
-// file cut to its length, so a save killed between the two leaves the whole new record
-// first in the file.
+// rewritten in place. Writers take turns under a lock that readers respect; no old byte
+// changes before the room for the new ones is had, and the file is cut to its length
+// only once all of them are written, so a save killed at any moment leaves a whole
+// record, old or new, first in the file.
 WriteResult writeInPlace(const std::filesystem::path &target, std::string_view bytes)
 {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return failed(WriteStep::Open, target, errno);
     lockFile(fd, FileLock::Exclusive);
-    const bool written = writeAllAt(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0
-                         && ::fsync(fd) == 0;
-    const int error = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed)
-        return failed(WriteStep::Write, target, written ? errno : error);
+    const int error = writeWholeInPlace(fd, bytes);
+    const int closeError = ::close(fd) == 0 ? 0 : errno;
+    if (error || closeError)
+        return failed(WriteStep::Write, target, error ? error : closeError);
     return WriteResult::success();
 }
 

@@ -1,5 +1,8 @@
 #include "durablefile.h"
 
+#include "inplacesavestep.h"
+
+#include <algorithm>
 #include <windows.h>
 
 namespace kivora {
@@ -31,18 +34,96 @@ bool writeAndFlush(HANDLE file, std::string_view bytes)
            && written == bytes.size() && FlushFileBuffers(file);
 }
 
+bool writeAt(HANDLE file, std::string_view bytes, LONGLONG offset)
+{
+    while (!bytes.empty()) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, &at) || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+        offset += written;
+    }
+    return true;
+}
+
+bool cutAt(HANDLE file, LONGLONG length)
+{
+    LARGE_INTEGER end{};
+    end.QuadPart = length;
+    return SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+
+// Makes the disk keep room for the new length without changing what the file holds;
+// `reserved` tells whether it did. A full disk is an error; a file system that cannot
+// reserve leaves it to the tail written first. An allocation below the file's length
+// would cut the file, so a content no longer than the old one asks for none.
+DWORD reserveRoom(HANDLE file, LONGLONG length, LONGLONG oldLength, bool &reserved)
+{
+    reserved = length <= oldLength;
+    if (reserved)
+        return ERROR_SUCCESS;
+    FILE_ALLOCATION_INFO room{};
+    room.AllocationSize.QuadPart = length;
+    reserved = SetFileInformationByHandle(file, FileAllocationInfo, &room, sizeof room) != FALSE;
+    if (reserved)
+        return ERROR_SUCCESS;
+    const DWORD error = GetLastError();
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ? ERROR_SUCCESS : error;
+}
+
+// Without reserved room, the new bytes beyond the old length go first, onto the disk,
+// while the old content is still whole before them; a disk that takes no more fails
+// here, and the file is cut back to its old length.
+DWORD writeTail(HANDLE file, std::string_view bytes, LONGLONG oldLength)
+{
+    if (static_cast<LONGLONG>(bytes.size()) <= oldLength)
+        return ERROR_SUCCESS;
+    if (writeAt(file, bytes.substr(static_cast<size_t>(oldLength)), oldLength) && FlushFileBuffers(file))
+        return ERROR_SUCCESS;
+    const DWORD error = GetLastError();
+    cutAt(file, oldLength);
+    return error;
+}
+
+DWORD writeWholeInPlace(HANDLE file, std::string_view bytes)
+{
+    LARGE_INTEGER old{};
+    if (!GetFileSizeEx(file, &old))
+        return GetLastError();
+    reachInPlaceSaveStep(InPlaceSaveStep::Locked);
+    bool reserved = false;
+    if (const DWORD error = reserveRoom(file, static_cast<LONGLONG>(bytes.size()), old.QuadPart, reserved))
+        return error;
+    reachInPlaceSaveStep(InPlaceSaveStep::Reserved);
+    if (!reserved)
+        if (const DWORD error = writeTail(file, bytes, old.QuadPart))
+            return error;
+    reachInPlaceSaveStep(InPlaceSaveStep::TailWritten);
+    const size_t head = reserved ? bytes.size() : std::min<size_t>(bytes.size(), static_cast<size_t>(old.QuadPart));
+    if (!writeAt(file, bytes.substr(0, head), 0))
+        return GetLastError();
+    reachInPlaceSaveStep(InPlaceSaveStep::HeadWritten);
+    if (!cutAt(file, static_cast<LONGLONG>(bytes.size())))
+        return GetLastError();
+    reachInPlaceSaveStep(InPlaceSaveStep::Cut);
+    return FlushFileBuffers(file) ? ERROR_SUCCESS : GetLastError();
+}
+
 // Where no temporary file can be made beside it, an existing file that we may write is
-// rewritten in place: the new bytes first, then the file cut to their length.
+// rewritten in place, unshared while it changes. No old byte changes before the room for
+// the new ones is had, and the file is cut to its length only once all are written.
 WriteResult writeInPlace(const std::filesystem::path &target, std::string_view bytes)
 {
-    HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return failed(WriteStep::Open, target, GetLastError());
-    const bool ok = writeAndFlush(file, bytes) && SetEndOfFile(file);
-    const DWORD error = GetLastError();
+    const DWORD error = writeWholeInPlace(file, bytes);
     CloseHandle(file);
-    return ok ? WriteResult::success() : failed(WriteStep::Write, target, error);
+    return error == ERROR_SUCCESS ? WriteResult::success() : failed(WriteStep::Write, target, error);
 }
 
 // A save's temporary is named after the target and the saving process's id. A killed

@@ -10,4 +10,9 @@ enum class FileLock { Shared, Exclusive };
 // the descriptor is closed.
 bool lockFile(int fd, FileLock kind);
 
+// Tests learn that a lock is held by another and hold the waiter there as long as they
+// need; the next try follows at once when the hook returns. No hook by default.
+using LockWaitHook = void (*)();
+void setLockWaitHook(LockWaitHook hook);
+
 }  // namespace kivora

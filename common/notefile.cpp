@@ -6,32 +6,9 @@
 #include "notefileformat.h"
 #include "savedatstamp.h"
 #include "settingsrecordfile.h"
-
-#include <cerrno>
-#include <cstring>
-#include <optional>
+#include "unreadablefile.h"
 
 namespace kivora {
-
-namespace {
-
-// A note file that is there but cannot be read holds a note no one could be shown: a save
-// must not replace it with the empty note shown in its stead.
-std::optional<WriteResult> refusalToWriteOverUnread(const std::filesystem::path &path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    errno = 0;
-    if (openFile(path, "rb"))
-        return std::nullopt;
-    const int reason = errno;
-    const WriteProblem problem =
-        reason == EACCES || reason == EPERM ? WriteProblem::ReadDenied : writeProblemFromErrno(reason);
-    return WriteResult::failure(WriteStep::ReadExisting, path, problem, reason ? std::strerror(reason) : "");
-}
-
-}  // namespace
 
 NoteFile::NoteFile(std::filesystem::path programFolder, const Clock &clock)
     : m_folder(std::move(programFolder)), m_clock(clock)
@@ -66,6 +43,7 @@ NoteSaveResult NoteFile::save(NoteSlot slot, NoteRecord &record) const
         result.note = WriteResult::failure(WriteStep::Open, m_folder, WriteProblem::Other, {});
         return result;
     }
+    // Shown as an empty note, an unreadable one must not be replaced by what was typed there.
     if (auto refusal = refusalToWriteOverUnread(pathOf(slot))) {
         result.note = *refusal;
         return result;

@@ -3,6 +3,7 @@
 #include "durablefile.h"
 #include "filebytes.h"
 #include "decimaltext.h"
+#include "unreadablefile.h"
 
 #include <charconv>
 #include <cmath>
@@ -88,9 +89,14 @@ NotePosition NotePositionFile::read() const
     return positionIn(*bytes).value_or(NotePosition::reset());
 }
 
+FileReadState NotePositionFile::readState() const
+{
+    return readStateOf(m_path);
+}
+
 WriteResult NotePositionFile::write(const NotePosition &position) const
 {
-    return replaceFileContents(m_path, numberField(position.top) + numberField(position.left) + "\r\n");
+    return writeLine(numberField(position.top) + numberField(position.left) + "\r\n");
 }
 
 WriteResult NotePositionFile::writeTypedTop(const std::string &topText, float left) const
@@ -98,7 +104,15 @@ WriteResult NotePositionFile::writeTypedTop(const std::string &topText, float le
     // The number form of a negative left starts with its minus, not a blank; without one
     // the typed top would run into it and the line would no longer read.
     const std::string gap = left < 0 ? " " : "";
-    return replaceFileContents(m_path, topText + gap + numberField(left) + "\r\n");
+    return writeLine(topText + gap + numberField(left) + "\r\n");
+}
+
+WriteResult NotePositionFile::writeLine(const std::string &line) const
+{
+    // Read as the reset place, an unreadable file would lose the place it holds.
+    if (auto refusal = refusalToWriteOverUnread(m_path))
+        return *refusal;
+    return replaceFileContents(m_path, line);
 }
 
 }  // namespace kivora

@@ -370,8 +370,13 @@ void Form1::storePosition()
 
 void Form1::writePosition(const NotePosition &position)
 {
-    // Losing the window's place is not worth interrupting the user for.
-    NotePositionFile(m_services.programFolder).write(position);
+    // Losing the window's place is not worth interrupting the user for; but a place file
+    // that cannot be read is kept rather than written over, and the user hears why, once.
+    const WriteResult written = NotePositionFile(m_services.programFolder).write(position);
+    if (!written && written.step == WriteStep::ReadExisting && !m_toldPlaceFileKept) {
+        m_toldPlaceFileKept = true;
+        MsgBox::warnWriteFailure(this, QStringLiteral("便条位置没有保存。"), written);
+    }
 }
 
 // ---- Notes, help, close --------------------------------------------------------------

@@ -103,6 +103,8 @@ private:
     NoteFileWatcher *m_noteWatch = nullptr;
     // The note was saved elsewhere while the user was editing it here.
     bool m_savedElsewhereWhileEditing = false;
+    // The user was told that an unreadable place file is not written over.
+    bool m_toldPlaceFileKept = false;
 };
 
 }  // namespace kivora

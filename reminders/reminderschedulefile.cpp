@@ -2,6 +2,7 @@
 
 #include "durablefile.h"
 #include "filebytes.h"
+#include "unreadablefile.h"
 
 #include <algorithm>
 #include <string_view>
@@ -79,8 +80,16 @@ ReminderSchedule ReminderScheduleFile::read() const
     return schedule;
 }
 
+FileReadState ReminderScheduleFile::readState() const
+{
+    return readStateOf(m_path);
+}
+
 WriteResult ReminderScheduleFile::write(const ReminderSchedule &schedule) const
 {
+    // Read as three defaults, an unreadable file would lose the entries it holds.
+    if (auto refusal = refusalToWriteOverUnread(m_path))
+        return *refusal;
     const auto &e = schedule.entries;
     return replaceFileContents(m_path, "\"" + e[0] + "\",\"" + e[1] + "\",\"" + e[2] + "\"\r\n");
 }

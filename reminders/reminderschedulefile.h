@@ -1,6 +1,7 @@
 #pragma once
 
 #include "noteslot.h"
+#include "unreadablefile.h"
 #include "writeresult.h"
 
 #include <array>
@@ -29,8 +30,11 @@ public:
     // The entries between the pairs of quotes, in order. A missing file, or a line with
     // fewer than three, gives the default entry for each one missing; a line without
     // quotes is split at its commas.
+    // An unreadable file reads as missing; readState tells them apart.
     ReminderSchedule read() const;
-    // All three entries, always; each exactly as given.
+    FileReadState readState() const;
+    // All three entries, always; each exactly as given. A file that is there but cannot
+    // be read is never written over.
     WriteResult write(const ReminderSchedule &schedule) const;
 
 private:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,12 @@
 #else
 #include "unprivileged.h"
 
+#include <csignal>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,6 +174,82 @@ TEST(DurableFile, AWritableFileInAReadOnlyFolderIsRewrittenInPlace)
     EXPECT_EQ(folder.readBytes("note.dat"), "new");
     EXPECT_EQ(folder.readBytes("locked.dat"), "old");
     EXPECT_EQ(entriesIn(folder.path()), 2u);
+}
+
+// In a folder that takes no new file, a save the disk cannot take fails as a full disk
+// and leaves the old file whole, byte for byte, whether the new content is a little or
+// much longer. A file size limit stands for the disk: writes past it fail as on a full one.
+TEST(DurableFile, ASaveInPlaceThatDoesNotFitKeepsTheOldFileWhole)
+{
+    struct Case {
+        size_t oldLength, newLength;
+        rlim_t limit;
+        const char *outcome;
+    };
+    const Case cases[] = {
+        {1000, 5000, 4096, "refused for a full disk"},  {10, 40000, 36864, "refused for a full disk"},
+        {5000, 1000, 4096, "written"},                  {1000, 3000, 4096, "written"},
+    };
+    for (const Case &c : cases) {
+        TempFolder folder;
+        std::string old(c.oldLength, 'o');
+        old.back() = '!';
+        const std::string replacement(c.newLength, 'n');
+        folder.writeBytes("note.dat", old);
+        test::makeWritableByAll(folder / "note.dat");
+        test::makeReadOnly(folder.path());
+        const std::string outcome = test::runUnprivileged([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{c.limit, c.limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const WriteResult written = replaceFileContents(folder / "note.dat", replacement);
+            return std::string(written ? "written" : "refused")
+                   + (written.problem == WriteProblem::DiskFull && written.step == WriteStep::Write ? " for a full disk" : "");
+        });
+        EXPECT_EQ(outcome, c.outcome) << c.oldLength << " -> " << c.newLength;
+        const std::string left = folder.readBytes("note.dat");
+        EXPECT_TRUE(left == (outcome == "written" ? replacement : old))
+            << c.oldLength << " -> " << c.newLength << " left " << left.size() << " bytes starting " << left.substr(0, 8);
+        EXPECT_EQ(entriesIn(folder.path()), 1u);
+    }
+}
+
+// The same on a real disk that is full: a small file system of its own, filled up.
+TEST(DurableFile, ASaveInPlaceOnAFullDiskKeepsTheOldFileWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system to fill needs root; the size-limit test covers the rest";
+    TempFolder folder;
+    const std::filesystem::path disk = folder / "disk";
+    std::filesystem::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    struct Unmount {
+        std::filesystem::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const std::string old = std::string(3000, 'o') + "!";
+    {
+        std::FILE *note = std::fopen((disk / "note.dat").c_str(), "wb");
+        std::fwrite(old.data(), 1, old.size(), note);
+        std::fclose(note);
+        std::FILE *filler = std::fopen((disk / "filler").c_str(), "wb");
+        const std::string block(4096, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+    test::makeWritableByAll(disk / "note.dat");
+    test::makeReadOnly(disk);
+    const std::string outcome = test::runUnprivileged([&] {
+        const WriteResult written = replaceFileContents(disk / "note.dat", std::string(40000, 'n'));
+        return std::string(written ? "written" : "refused")
+               + (written.problem == WriteProblem::DiskFull ? " for a full disk" : "");
+    });
+    EXPECT_EQ(outcome, "refused for a full disk");
+    std::ifstream note(disk / "note.dat", std::ios::binary);
+    const std::string left(std::istreambuf_iterator<char>(note), {});
+    EXPECT_TRUE(left == old) << "left " << left.size() << " bytes starting " << left.substr(0, 8);
 }
 
 // A save killed between making its temporary file and renaming it leaves the temporary;

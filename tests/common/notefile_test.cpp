@@ -3,6 +3,10 @@
 #include "notefileformat.h"
 #include "notepositionfile.h"
 #include "settableclock.h"
+#ifndef _WIN32
+#include "filelock.h"
+#include "inplacesavestep.h"
+#endif
 #include "tempfolder.h"
 #ifndef _WIN32
 #include "fileopens.h"
@@ -15,10 +19,13 @@
 #include <chrono>
 #include <random>
 #ifndef _WIN32
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <optional>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -387,8 +394,34 @@ INSTANTIATE_TEST_SUITE_P(
         SettlingCase{"positionCutShort", "pset.dat", " 585 ", 5}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A party the test holds where it waits for a lock another holds: it says so, then stays
+// until the test lets it go on.
+struct HeldLockWaiter {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool waiting = false;
+    bool finished = false;
+    bool letGo = false;
+};
+
+HeldLockWaiter &heldLockWaiter()
+{
+    static HeldLockWaiter waiter;
+    return waiter;
+}
+
+void holdLockWaiter()
+{
+    HeldLockWaiter &held = heldLockWaiter();
+    std::unique_lock lock(held.mutex);
+    held.waiting = true;
+    held.changed.notify_all();
+    held.changed.wait(lock, [&] { return held.letGo; });
+}
+
 // A save in place holds the note file locked while its bytes change; a reader that comes
-// meanwhile waits for the whole new note instead of taking what it finds.
+// meanwhile waits for the whole new note instead of taking what it finds. The reader is
+// held where it waits, so it meets the save every time.
 TEST(NoteFile, AReaderWaitsForASaveInPlaceToEnd)
 {
     TempFolder folder;
@@ -400,17 +433,29 @@ TEST(NoteFile, AReaderWaitsForASaveInPlaceToEnd)
 
     const int saver = ::open((folder / "note.dat").c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(saver, LOCK_EX), 0);
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(::inotify_add_watch(watch, (folder / "note.dat").c_str(), IN_OPEN), 0);
+    HeldLockWaiter &held = heldLockWaiter();
+    setLockWaitHook(holdLockWaiter);
     std::string loadedText;
-    std::thread reader([&] { loadedText = notes.load(1).record.noteText; });
-    char event[sizeof(inotify_event) + NAME_MAX + 1];
-    ASSERT_GT(::read(watch, event, sizeof event), 0);  // the reader has opened the file
+    std::thread reader([&] {
+        loadedText = notes.load(1).record.noteText;
+        const std::lock_guard lock(held.mutex);
+        held.finished = true;
+        held.changed.notify_all();
+    });
+    {
+        std::unique_lock lock(held.mutex);
+        held.changed.wait(lock, [&] { return held.waiting || held.finished; });
+    }
     ASSERT_EQ(::pwrite(saver, newNote.data(), newNote.size(), 0), static_cast<ssize_t>(newNote.size()));
     ASSERT_EQ(::ftruncate(saver, static_cast<off_t>(newNote.size())), 0);
     ::close(saver);
+    {
+        const std::lock_guard lock(held.mutex);
+        held.letGo = true;
+        held.changed.notify_all();
+    }
     reader.join();
-    ::close(watch);
+    setLockWaitHook(nullptr);
     EXPECT_EQ(loadedText, "new words");
 }
 
@@ -495,17 +540,164 @@ TEST(NoteFile, SavesKilledInAWritableFolderLeaveNoTemporariesAndNoBadReads)
     EXPECT_EQ(test::runUnprivileged([&] { return saveWhileKillingAndReading(folder.path()); }), kSoundRace);
 }
 
-// Where the folder takes no new file, saves go into the file itself.
-TEST(NoteFile, SavesInPlaceKilledAndRacingNeverGiveACutOrMixedNote)
+// A child process that saves a note in place and is held at one step of the save; it
+// tells the test through a pipe when it is there and stays until killed or let go.
+struct HeldSaver {
+    pid_t pid = -1;
+    int reached = -1;  // a byte arrives when the save is held; the end of file when it ended without
+    int letGo = -1;    // a byte lets the save go on
+};
+
+InPlaceSaveStep g_holdAt;
+int g_reachedPipe = -1;
+int g_letGoPipe = -1;
+
+void holdSaveAtStep(InPlaceSaveStep step)
 {
-    TempFolder folder;
+    if (step != g_holdAt)
+        return;
+    char byte = 1;
+    [[maybe_unused]] const ssize_t told = ::write(g_reachedPipe, &byte, 1);
+    [[maybe_unused]] const ssize_t heard = ::read(g_letGoPipe, &byte, 1);
+}
+
+// Tells the test that this saver waits for the lock, then waits for the test's word.
+void holdSaverAtLock()
+{
+    char byte = 2;
+    [[maybe_unused]] const ssize_t told = ::write(g_reachedPipe, &byte, 1);
+    [[maybe_unused]] const ssize_t heard = ::read(g_letGoPipe, &byte, 1);
+    setLockWaitHook(nullptr);
+}
+
+HeldSaver startHeldSaver(const std::filesystem::path &folder, const std::string &text,
+                         std::optional<InPlaceSaveStep> holdAt, bool holdAtLock)
+{
+    int reached[2], letGo[2];
+    if (::pipe2(reached, O_CLOEXEC) != 0 || ::pipe2(letGo, O_CLOEXEC) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(reached[0]);
+        ::close(letGo[1]);
+        g_reachedPipe = reached[1];
+        g_letGoPipe = letGo[0];
+        if (holdAt) {
+            g_holdAt = *holdAt;
+            setInPlaceSaveHook(holdSaveAtStep);
+        }
+        if (holdAtLock)
+            setLockWaitHook(holdSaverAtLock);
+        SettableClock clock(kSunday);
+        NoteRecord record{"", text, 0, "", 9.0f, false, false};
+        _exit(NoteFile(folder, clock).save(1, record).saved() ? 0 : 3);
+    }
+    ::close(reached[1]);
+    ::close(letGo[0]);
+    return {pid, reached[0], letGo[1]};
+}
+
+// What the saver said: 1 held at the step, 2 held at the lock, 0 ended without either.
+int heardFrom(const HeldSaver &saver)
+{
+    char byte = 0;
+    return ::read(saver.reached, &byte, 1) == 1 ? byte : 0;
+}
+
+int endOf(HeldSaver &saver, bool kill)
+{
+    if (kill)
+        ::kill(saver.pid, SIGKILL);
+    else
+        [[maybe_unused]] const ssize_t told = ::write(saver.letGo, "g", 1);
+    int status = 0;
+    ::waitpid(saver.pid, &status, 0);
+    ::close(saver.reached);
+    ::close(saver.letGo);
+    return status;
+}
+
+std::string noteBytes(const std::string &text)
+{
+    NoteRecord record{"", text, 0, "", 9.0f, false, false};
+    record.savedAt = "03-07-2010 星期日 9:05:07";
+    return utf8ToGb18030(formatNoteRecord(record)).value();
+}
+
+// A note saved, and then a folder that takes no new file but lets the note files be written.
+void makeFolderTakeNoNewFile(const TempFolder &folder)
+{
     SettableClock clock(kSunday);
-    NoteRecord first{"", kRacingTexts[1], 0, "", 9.0f, false, false};
-    ASSERT_TRUE(NoteFile(folder.path(), clock).save(1, first).saved());
+    NoteRecord first{"", "b", 0, "", 9.0f, false, false};
+    NoteFile(folder.path(), clock).save(1, first);
     test::makeWritableByAll(folder / "note.dat");
     test::makeWritableByAll(folder / "config.dat");
     test::makeReadOnly(folder.path());
-    EXPECT_EQ(test::runUnprivileged([&] { return saveWhileKillingAndReading(folder.path()); }), kSoundRace);
+}
+
+const std::pair<InPlaceSaveStep, const char *> kInPlaceSteps[] = {
+    {InPlaceSaveStep::Locked, "locked"},           {InPlaceSaveStep::Reserved, "reserved"},
+    {InPlaceSaveStep::TailWritten, "tail written"}, {InPlaceSaveStep::HeadWritten, "head written"},
+    {InPlaceSaveStep::Cut, "cut"},
+};
+
+// Where the folder takes no new file, saves go into the file itself. A save killed at
+// any step, growing the note or shrinking it, leaves a note a reader takes whole, old or
+// new; the next save writes its note exactly. Each save is held at its step, so every
+// step is met every time.
+TEST(NoteFile, ASaveInPlaceKilledAtAnyStepLeavesAWholeNote)
+{
+    TempFolder folder;
+    makeFolderTakeNoNewFile(folder);
+    const std::string outcome = test::runUnprivileged([&] {
+        std::string faults;
+        const std::string longText(3000, 'a');
+        for (const auto &[from, to] : {std::pair{std::string("b"), longText}, std::pair{longText, std::string("b")}}) {
+            for (const auto &[step, name] : kInPlaceSteps) {
+                SettableClock clock(kSunday);
+                NoteFile notes(folder.path(), clock);
+                NoteRecord old{"", from, 0, "", 9.0f, false, false};
+                notes.save(1, old);
+                HeldSaver saver = startHeldSaver(folder.path(), to, step, false);
+                const std::string when = std::string(to.size() > from.size() ? "growing" : "shrinking") + ", " + name;
+                if (heardFrom(saver) != 1)
+                    faults += "; " + when + ": never held";
+                endOf(saver, true);
+                const LoadedNote loaded = notes.load(1);
+                if (!loaded.complete || (loaded.record.noteText != from && loaded.record.noteText != to))
+                    faults += "; " + when + ": a cut or mixed note";
+                NoteRecord next{"", "next", 0, "", 9.0f, false, false};
+                if (!notes.save(1, next).saved() || folder.readBytes("note.dat") != noteBytes("next"))
+                    faults += "; " + when + ": the next save was not exact";
+            }
+        }
+        return faults.empty() ? std::string("whole at every step") : faults.substr(2);
+    });
+    EXPECT_EQ(outcome, "whole at every step");
+}
+
+// Two saves in place take turns: one that comes while another holds the file waits for
+// it to end, and the later note is the one that stays, exactly. The first save is held
+// in the middle of its writing, the second where it waits for the lock.
+TEST(NoteFile, ASaveInPlaceWaitsForTheOneBeforeIt)
+{
+    TempFolder folder;
+    makeFolderTakeNoNewFile(folder);
+    const std::string outcome = test::runUnprivileged([&] {
+        std::signal(SIGPIPE, SIG_IGN);  // a saver that did not wait is gone before it is let go
+        const std::string earlier(3000, 'a');
+        HeldSaver before = startHeldSaver(folder.path(), earlier, InPlaceSaveStep::TailWritten, false);
+        if (heardFrom(before) != 1)
+            return std::string("the first save was never held");
+        HeldSaver after = startHeldSaver(folder.path(), "later", std::nullopt, true);
+        const int second = heardFrom(after);
+        endOf(before, false);
+        std::string outcome = second == 2 ? "the second waited" : "the second did not wait";
+        const int status = endOf(after, false);
+        outcome += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ", saved" : ", failed";
+        return outcome + (folder.readBytes("note.dat") == noteBytes("later") ? ", the later note stays exactly" : ", another note stays");
+    });
+    EXPECT_EQ(outcome, "the second waited, saved, the later note stays exactly");
 }
 #endif
 

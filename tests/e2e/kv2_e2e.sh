@@ -4,7 +4,8 @@
 #     the pin, an edit saved with Ctrl+S, and a second start that refuses to run.
 #  2. Scale factor 2: the place survives a right press, a click and a drag on the pin.
 #  3. A read-only program folder: the note is still shown; a save says it failed; where
-#     the note file itself may be written, at scale 2, the save goes into it whole.
+#     the note file itself may be written, at scale 2, the save goes into it whole. A
+#     pset.dat the user may not read is not written over: a press on the pin says so.
 #  A killed save's leftover temporary is gone after the next save (1).
 #  4. Under a window manager (openbox) at Xft.dpi 144: a click, a drag and a double-click
 #     on the pin; Alt+F4 ends kv2 and frees the single-instance lock; so does the end of
@@ -186,6 +187,19 @@ wait_until 10 saved_in_place || fail "a save in place left note2.dat holding: $(
 [ -z "$(xdotool search --onlyvisible --name '^注意$' 2>/dev/null || true)" ] || fail "a save in place said it failed"
 [ "$before" = "$(cd "$folder" && ls -A && md5sum ./kv2 ./pset.dat ./config.dat)" ] || fail "a save in place changed other files"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
+
+# A pset.dat the user may not read, at scale 2: a press on the pin tells the user and
+# leaves the stored place as it was.
+folder=$(new_fixture "unreadable place" 600 1500)
+chmod 000 "$folder/pset.dat"
+start_program kv2_pid QT_SCALE_FACTOR=2 "$folder/kv2"
+window=$(find_window class kv2) || fail "kv2 showed no window with an unreadable pset.dat"
+read -r x y < <(window_position "$window")
+xdotool mousemove $((x + 214)) $((y + 34)) sleep 0.3 click 3
+find_window name '^注意$' >/dev/null || fail "a place that could not be read was written over without a word"
+kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
+chmod 600 "$folder/pset.dat"
+[ "$(cat "$folder/pset.dat")" = "$(printf ' 600  1500 \r\n')" ] || fail "an unreadable pset.dat was written over"
 stop_x_server
 
 # ---- 4. A window manager at Xft.dpi 144 (scale 1.5) ---------------------------------

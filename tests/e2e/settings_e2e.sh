@@ -5,6 +5,8 @@
 #     entry the due test can match (8:05:00), and the dialog closes.
 #  2. Hour 24 is refused with "时间格式错误"; the dialog stays open and nothing is stored.
 #  3. From a read-only program folder the time cannot be stored: the user is told.
+#  4. A remin.ini the user may not read is not written over, in a folder the user may
+#     write: the user is told, and the file keeps its entries byte for byte.
 # Usage: settings_e2e.sh PROGRAM_FOLDER
 source "$(dirname "$0")/e2e_lib.sh"
 built=$1
@@ -84,18 +86,41 @@ run_at_scale() {
 run_at_scale 1
 run_at_scale 2
 
+warning_shown() { xdotool search --onlyvisible --name '^注意$' >/dev/null 2>&1; }
+
+# try_storing_9_30 FOLDER CASE: at scale 2, the settings dialog's OK with 9:30 typed;
+# true when the user was warned (the dialog stays under the warning), false when the
+# dialog closed without a word.
+try_storing_9_30() {
+  local dialog
+  start_program manager QT_SCALE_FACTOR=2 "$1/quillary2"
+  wait_until 15 main_window_shown || fail "$2: the main window did not show"
+  dialog=$(open_settings)
+  focus_on "$dialog"
+  type_time 9 30
+  press_ok
+  wait_until 30 eval 'warning_shown || settings_gone' || fail "$2: the dialog neither warned nor closed"
+  warning_shown
+}
+
 # 3. A read-only program folder: the time is not stored, and the user is told so.
 start_x_server
 folder=$(new_fixture "read-only")
 make_read_only "$folder"
-start_program manager QT_SCALE_FACTOR=2 "$folder/quillary2"
-wait_until 15 main_window_shown || fail "read-only: the main window did not show"
-dialog=$(open_settings)
-focus_on "$dialog"
-type_time 9 30
-press_ok
-find_window name '^注意$' >/dev/null || fail "read-only: a time that could not be stored said nothing"
+try_storing_9_30 "$folder" "read-only" || fail "read-only: a time that could not be stored said nothing"
 schedule_is "$folder" "" || fail "read-only: remin.ini changed"
 kill -KILL "$manager"
+stop_x_server
+
+# 4. An unreadable remin.ini: read as the defaults, but never written over.
+start_x_server
+folder=$(new_fixture "unreadable")
+schedule "00150|18:30:00" > "$folder/remin.ini"
+give_to_user "$folder/remin.ini"
+chmod 000 "$folder/remin.ini"
+try_storing_9_30 "$folder" "unreadable" || fail "unreadable: a schedule that could not be read was written without a word"
+kill -KILL "$manager"
+chmod 600 "$folder/remin.ini"
+schedule_is "$folder" "00150|18:30:00" || fail "unreadable: remin.ini changed: $(cat "$folder/remin.ini")"
 stop_x_server
 echo "settings end-to-end: all passed"

@@ -1,12 +1,19 @@
 #include "duetest.h"
+#include "notepositionfile.h"
 #include "reminderentry.h"
 #include "reminderschedulefile.h"
 #include "tempfolder.h"
 #ifndef _WIN32
 #include "fileopens.h"
+#include "unprivileged.h"
+
+#include <csignal>
+#include <sys/resource.h>
 #endif
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kivora {
 namespace {
@@ -89,6 +96,101 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"00000|7:00:00", "00150|18:30:00", "10010|7:00:00"}}},
         DamagedCase{"secondLineIgnored", "\"a\",\"b\"\r\n\"c\"\r\n", true, {{"a", "b", kDefault}}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// The small files each dialog reads and then writes whole: what they hold, and how a
+// program reads and writes them.
+struct SmallFileCase {
+    const char *name;
+    std::string held;
+    std::function<std::string(const std::filesystem::path &)> read;
+    std::function<WriteResult(const std::filesystem::path &)> write;
+    std::function<FileReadState(const std::filesystem::path &)> state;
+};
+
+void PrintTo(const SmallFileCase &c, std::ostream *os) { *os << c.name; }
+
+std::vector<SmallFileCase> smallFileCases()
+{
+    return {
+        {"remin.ini", "\"00150|18:30:00\",\"10010|7:00:00\",\"00003|8:00:00\"\r\n",
+         [](const auto &folder) {
+             const ReminderSchedule schedule = ReminderScheduleFile(folder).read();
+             return schedule.entry(1) + "," + schedule.entry(2) + "," + schedule.entry(3);
+         },
+         [](const auto &folder) {
+             ReminderSchedule schedule = ReminderScheduleFile(folder).read();
+             schedule.setEntry(1, "00000|12:00:00");
+             return ReminderScheduleFile(folder).write(schedule);
+         },
+         [](const auto &folder) { return ReminderScheduleFile(folder).readState(); }},
+        {"pset.dat", " 600  1500 \r\n",
+         [](const auto &folder) {
+             const NotePosition position = NotePositionFile(folder).read();
+             return std::to_string(position.top) + "," + std::to_string(position.left);
+         },
+         [](const auto &folder) { return NotePositionFile(folder).write({12345.0f, 67890.0f}); },
+         [](const auto &folder) { return NotePositionFile(folder).readState(); }},
+    };
+}
+
+class SmallFile : public ::testing::TestWithParam<SmallFileCase> {};
+
+// Read as its defaults, a file no one may read would lose what it holds to the next write.
+TEST_P(SmallFile, ThatCannotBeReadIsToldApartAndNeverWrittenOver)
+{
+    const SmallFileCase &file = GetParam();
+    TempFolder folder;
+    test::makeWritableByAll(folder.path());
+    const std::string outcome = test::runUnprivileged([&] {
+        const FileReadState missing = file.state(folder.path());
+        const std::string defaults = file.read(folder.path());
+        std::filesystem::path path = folder / file.name;
+        std::FILE *made = std::fopen(path.c_str(), "wb");
+        std::fputs(file.held.c_str(), made);
+        std::fclose(made);
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        const FileReadState unreadable = file.state(folder.path());
+        const bool readsAsDefaults = file.read(folder.path()) == defaults;
+        const WriteResult written = file.write(folder.path());
+        return std::string(missing == FileReadState::Missing ? "missing" : "not missing")
+               + (unreadable == FileReadState::Unreadable ? ", then unreadable" : ", then readable")
+               + (readsAsDefaults ? " (reads as defaults)" : "")
+               + (written ? ", written" : ", refused")
+               + (written.step == WriteStep::ReadExisting && written.problem == WriteProblem::ReadDenied
+                      ? " as unread for lack of read permission"
+                      : "");
+    });
+    EXPECT_EQ(outcome, "missing, then unreadable (reads as defaults), refused as unread for lack of read permission");
+    std::filesystem::permissions(folder / file.name, std::filesystem::perms::owner_read);
+    EXPECT_EQ(folder.readBytes(file.name), file.held);
+}
+
+// In a folder that takes no new file, a write that the disk cannot take fails as a full
+// disk and leaves the file as it was, byte for byte (a file size limit stands for the
+// full disk: writes past it fail as they would on one).
+TEST_P(SmallFile, WrittenInPlaceButNotFittingIsKeptWhole)
+{
+    const SmallFileCase &file = GetParam();
+    TempFolder folder;
+    folder.writeBytes(file.name, "\r\n");
+    test::makeWritableByAll(folder / file.name);
+    test::makeReadOnly(folder.path());
+    const std::string outcome = test::runUnprivileged([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{2, 2};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const WriteResult written = file.write(folder.path());
+        return std::string(written ? "written" : "refused")
+               + (written.problem == WriteProblem::DiskFull ? " for a full disk" : "");
+    });
+    EXPECT_EQ(outcome, "refused for a full disk");
+    EXPECT_EQ(folder.readBytes(file.name), "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmallFile, ::testing::ValuesIn(smallFileCases()),
+                         [](const auto &info) { return std::string(info.param.name).substr(0, 4); });
+#endif
 
 TEST(ReminderEntry, ModeIsDecodedFromTheFirstFiveCharacters)
 {
