@@ -30,20 +30,7 @@ protected:
         folder.writeBytes("remin.ini", schedule);
         NotePositionFile(folder.path()).write(NotePosition{1000, 2000});
         start(records);
-        reopenSettings(use);
-    }
-    // Opens the settings dialog of the running manager on the files as they are.
-    void reopenSettings(const std::function<void(Form4 &)> &use)
-    {
-        Form1 &window = *form;
-        QTimer::singleShot(0, [&] {
-            Form4 *dialog = window.reminderForms().form4();
-            ASSERT_NE(dialog, nullptr);
-            use(*dialog);
-            if (dialog->isLoaded())
-                dialog->unload();
-        });
-        window.munoption->trigger();
+        inSettings(use);
     }
 };
 
@@ -275,7 +262,7 @@ TEST_F(Form4Test, AStoredMarginIsShownInTheDigitsItWasSavedAs)
         dialog.Text2->setText(QStringLiteral("585.5"));
         dialog.Command2->click();
     });
-    reopenSettings([&](Form4 &dialog) {
+    inSettings([&](Form4 &dialog) {
         EXPECT_EQ(dialog.Text1->text(), QStringLiteral("1234567"));
         EXPECT_EQ(dialog.Text2->text(), QStringLiteral("585.5"));
         dialog.Command2->click();
@@ -304,7 +291,7 @@ TEST_P(ShownPlace, MarginBoxesShowTheStoredValuesWithTheirSigns)
     folder.writeBytes("remin.ini", kSchedule);
     folder.writeBytes("pset.dat", c.bytes);
     start("00000");
-    reopenSettings([&](Form4 &dialog) {
+    inSettings([&](Form4 &dialog) {
         EXPECT_EQ(dialog.Text1->text(), QString::fromUtf8(c.left));
         EXPECT_EQ(dialog.Text2->text(), QString::fromUtf8(c.top));
     });

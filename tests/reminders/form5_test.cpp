@@ -43,20 +43,6 @@ protected:
         Q_EMIT form->reminderForms().form5()->Timer1->timer();
     }
     static LocalDateTime at(int hour, int minute, int second) { return {2026, 12, 15, hour, minute, second, 0}; }
-    // Opens the settings dialog of the running manager, lets `use` work in it, and
-    // returns once it is closed.
-    void inSettings(const std::function<void(Form4 &)> &use)
-    {
-        Form1 &window = *form;
-        QTimer::singleShot(0, [&] {
-            Form4 *dialog = window.reminderForms().form4();
-            ASSERT_NE(dialog, nullptr);
-            use(*dialog);
-            if (dialog->isLoaded())
-                dialog->unload();
-        });
-        window.munoption->trigger();
-    }
     // Ticks once a second from `from` for `count` seconds.
     void tickEverySecond(const LocalDateTime &from, int count)
     {
