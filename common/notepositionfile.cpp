@@ -33,27 +33,26 @@ public:
         const std::string_view text = m_line.substr(start, m_pos - start);
         if (m_pos < m_line.size() && m_line[m_pos] == ',')
             ++m_pos;
-        return toNumber(text);
+        return positionValue(text);
     }
 
 private:
     static bool isDelimiter(char c) { return c == ' ' || c == ',' || c == '\r' || c == '\n'; }
-
-    static std::optional<float> toNumber(std::string_view text)
-    {
-        float value = 0.0f;
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || result.ec != std::errc{} || result.ptr != text.data() + text.size()
-            || !std::isfinite(value))
-            return std::nullopt;
-        return value;
-    }
 
     std::string_view m_line;
     size_t m_pos = 0;
 };
 
 }  // namespace
+
+std::optional<float> positionValue(std::string_view text)
+{
+    float value = 0.0f;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc{} || result.ptr != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
 
 NotePositionFile::NotePositionFile(std::filesystem::path programFolder)
     : m_path(std::move(programFolder) / "pset.dat")
@@ -94,8 +93,15 @@ FileReadState NotePositionFile::readState() const
     return readStateOf(m_path);
 }
 
+WriteResult NotePositionFile::refusedNumber() const
+{
+    return WriteResult::failure(WriteStep::Encode, m_path, WriteProblem::UnstorableNumber, {});
+}
+
 WriteResult NotePositionFile::write(const NotePosition &position) const
 {
+    if (!std::isfinite(position.top) || !std::isfinite(position.left))
+        return refusedNumber();
     return writeLine(numberField(position.top) + numberField(position.left) + "\r\n");
 }
 
@@ -103,6 +109,8 @@ WriteResult NotePositionFile::writeTypedTop(const std::string &topText, float le
 {
     // The number form of a negative left starts with its minus, not a blank; without one
     // the typed top would run into it and the line would no longer read.
+    if (!positionValue(topText) || !std::isfinite(left))
+        return refusedNumber();
     const std::string gap = left < 0 ? " " : "";
     return writeLine(topText + gap + numberField(left) + "\r\n");
 }

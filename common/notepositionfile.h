@@ -5,7 +5,9 @@
 #include "writeresult.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kivora {
 
@@ -22,13 +24,19 @@ public:
     FileReadState readState() const;
     // A file that is there but cannot be read is never written over.
     WriteResult write(const NotePosition &position) const;
-    // Top as the user typed it, unchanged; Left in number form.
+    // Top as the user typed it, unchanged; Left in number form. Both values are written
+    // or neither: a value the reader could not take back leaves the file as it was.
     WriteResult writeTypedTop(const std::string &topText, float left) const;
 
 private:
     WriteResult writeLine(const std::string &line) const;
+    WriteResult refusedNumber() const;
 
     std::filesystem::path m_path;
 };
+
+// One value as the reader takes it: the whole text is a single-precision number (1500,
+// -30.5, 1e3) within its range; nothing for anything else, such as 1e40 or "nan".
+std::optional<float> positionValue(std::string_view text);
 
 }  // namespace kivora

@@ -38,6 +38,7 @@ const char *why(WriteProblem problem)
     case WriteProblem::IsAFolder: return "同名的文件夹占用了这个位置";
     case WriteProblem::InUse: return "文件正被其他程序使用";
     case WriteProblem::UnstorableCharacter: return "文字中有无法保存的字符";
+    case WriteProblem::UnstorableNumber: return "数值超出了文件能保存的范围";
     case WriteProblem::ReadDenied: return "没有读取权限";
     case WriteProblem::Other:
     case WriteProblem::None: break;

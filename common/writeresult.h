@@ -27,6 +27,7 @@ enum class WriteProblem {
     IsAFolder,
     InUse,
     UnstorableCharacter,
+    UnstorableNumber,
     ReadDenied,
     Other,
 };

@@ -297,11 +297,7 @@ void Form1::applyStartRecords()
         show();
         munsysfsorh->setText(kHideWindowCaption);
     }
-    const std::optional<char> noteStart = records.characterValue(SettingsRecord::NoteAutostart);
-    if (noteStart == '0')
-        munautorun->setText(kSetNoteStartCaption);
-    else if (noteStart == '1')
-        munautorun->setText(kCancelNoteStartCaption);
+    m_forms->logOnStart().takeNoteStartFromRecord();
     m_editSlot = static_cast<std::int16_t>(records.numericValue(SettingsRecord::CurrentNote));
     if (isNoteSlot(m_editSlot))
         LoadSlot(m_editSlot);

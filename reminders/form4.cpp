@@ -273,22 +273,40 @@ void Form4::onCommand1Click()
     Text2->setText(QStringLiteral("585"));
 }
 
+std::string Form4::typedMargin(const QLineEdit *box)
+{
+    return box->text().trimmed().toStdString();
+}
+
 bool Form4::marginsAreNumbers()
 {
-    if (marginValue(Text1->text().toStdString()) && marginValue(Text2->text().toStdString()))
+    if (marginValue(typedMargin(Text1)) && marginValue(typedMargin(Text2)))
         return true;
     MsgBox::show(this, QStringLiteral("左边距和上边距必须是数字"), MsgBoxStyle::OkWarning, QStringLiteral("注意"));
     return false;
 }
 
+bool Form4::marginsAreNegative() const
+{
+    return *marginValue(typedMargin(Text1)) < 0 || *marginValue(typedMargin(Text2)) < 0;
+}
+
+// pset.dat holds single-precision numbers; a margin beyond them would read back as
+// nothing and cost the other margin too. A negative one is replaced by the defaults.
+bool Form4::marginsFitTheFile()
+{
+    if (marginsAreNegative() || (positionValue(typedMargin(Text1)) && positionValue(typedMargin(Text2))))
+        return true;
+    MsgBox::show(this, QStringLiteral("左边距或上边距超出范围"), MsgBoxStyle::OkWarning, QStringLiteral("注意"));
+    return false;
+}
+
 void Form4::saveNotePosition()
 {
-    const double left = *marginValue(Text1->text().toStdString());
-    const double top = *marginValue(Text2->text().toStdString());
     const NotePositionFile file(m_forms.services().programFolder);
-    const WriteResult result = left >= 0 && top >= 0
-                                   ? file.writeTypedTop(Text2->text().trimmed().toStdString(), static_cast<float>(left))
-                                   : file.write(NotePosition::reset());
+    const WriteResult result = marginsAreNegative()
+                                   ? file.write(NotePosition::reset())
+                                   : file.writeTypedTop(typedMargin(Text2), *positionValue(typedMargin(Text1)));
     if (!result)
         MsgBox::warnWriteFailure(this, QStringLiteral("便条位置没有保存。"), result);
 }
@@ -342,7 +360,7 @@ void Form4::saveReminder()
 
 void Form4::onCommand2Click()
 {
-    if (!marginsAreNumbers() || !reminderTimeIsValid())
+    if (!marginsAreNumbers() || !marginsFitTheFile() || !reminderTimeIsValid())
         return;  // nothing is applied; the user can mend the boxes
     LogOnStart &logOnStart = m_forms.logOnStart();
     logOnStart.setNoteStart(Check1->value() == 1, this);

@@ -69,7 +69,10 @@ private:
     void showSlotTime(int slot);
     void setSlotUnderSetup(int slot);
     int reminderRecord() const;
+    static std::string typedMargin(const QLineEdit *box);
     bool marginsAreNumbers();
+    bool marginsAreNegative() const;
+    bool marginsFitTheFile();
     void saveNotePosition();
     int chosenSlot() const;
     std::optional<std::string> typedTimeField() const;

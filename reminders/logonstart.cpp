@@ -40,12 +40,26 @@ void LogOnStart::writeRecord(int record, int digit, QWidget *parent)
     }
 }
 
+void LogOnStart::nameNoteStart(int state)
+{
+    m_rememberedNoteStart = state;
+    if (m_mainWindow.munautorun)
+        m_mainWindow.munautorun->setText(state == 1 ? kCancelNoteStartCaption : kSetNoteStartCaption);
+}
+
+void LogOnStart::takeNoteStartFromRecord()
+{
+    const std::optional<char> last =
+        SettingsRecordFile(m_services.programFolder).characterValue(SettingsRecord::NoteAutostart);
+    if (last == '0' || last == '1')
+        nameNoteStart(*last - '0');
+}
+
 bool LogOnStart::setNoteStart(bool on, QWidget *parent)
 {
     if (!changeEntry(on, kNoteEntry, "kv2", parent))
         return false;
-    if (m_mainWindow.munautorun)
-        m_mainWindow.munautorun->setText(on ? kCancelNoteStartCaption : kSetNoteStartCaption);
+    nameNoteStart(on ? 1 : 0);
     writeRecord(static_cast<int>(SettingsRecord::NoteAutostart), on ? 1 : 0, parent);
     return true;
 }
@@ -66,12 +80,10 @@ void LogOnStart::toggleNoteStart(QWidget *parent)
         const bool on = last == '0';
         if (!changeEntry(on, kNoteEntry, "kv2", parent)) {
             // The entry is as it was, and so are the record and the caption that name it.
-            m_rememberedNoteStart = on ? 0 : 1;
+            nameNoteStart(on ? 0 : 1);
             return;
         }
-        m_rememberedNoteStart = on ? 1 : 0;
-        if (m_mainWindow.munautorun)
-            m_mainWindow.munautorun->setText(on ? kCancelNoteStartCaption : kSetNoteStartCaption);
+        nameNoteStart(on ? 1 : 0);
         MsgBox::show(parent, on ? QStringLiteral("已设为开机启动") : QStringLiteral("已取消开机启动"),
                      MsgBoxStyle::Ok, QStringLiteral("注意"));
     }

@@ -17,12 +17,17 @@ class LogOnStart {
 public:
     LogOnStart(const ReminderServices &services, const MainWindowControls &mainWindow);
 
+    // The state record 1 names at start, shown in the menu caption; a record that names
+    // none leaves the caption as designed and the state "off".
+    void takeNoteStartFromRecord();
     // The settings dialog's choices; true when the asked state is now in force.
     bool setNoteStart(bool on, QWidget *parent);
     bool setManagerStart(bool on, QWidget *parent);
     // The log-on menu item: registers or removes by record 1's last character, tells the
     // user, and writes record 1 from the remembered state. A refused change leaves the
-    // record and the caption naming the entry as it still is.
+    // record and the caption naming the entry as it still is. The remembered state is
+    // always the one the caption names, whichever way it was last set, so a damaged
+    // record 1 is written back as the entry really stands.
     void toggleNoteStart(QWidget *parent);
 
     int rememberedNoteStart() const { return m_rememberedNoteStart; }
@@ -30,6 +35,7 @@ public:
 private:
     bool changeEntry(bool on, const char *name, const char *program, QWidget *parent);
     void writeRecord(int record, int digit, QWidget *parent);
+    void nameNoteStart(int state);
 
     ReminderServices m_services;
     MainWindowControls m_mainWindow;

@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace kivora {
 namespace {
@@ -31,10 +34,17 @@ QSize neededSize(const QWidget *control)
         const QFontMetrics metrics = button->fontMetrics();
         needed += QSize(std::max(0, metrics.horizontalAdvance(button->text()) + 4 - room.width()),
                         std::max(0, metrics.height() - room.height()));
-    } else if (qobject_cast<const QAbstractButton *>(control)) {
-        // The focus frame in the hint may go; the text may not.
-        const int textHeight = control->fontMetrics().height();
-        needed = needed.expandedTo(QSize(hint.width(), textHeight));
+    } else if (auto *box = qobject_cast<const QAbstractButton *>(control)) {
+        // Room beside the indicator for the text; the focus frame's slack in the hint may
+        // go, so a row of options keeps within its box.
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QStyle::SubElement contents =
+            qobject_cast<const QRadioButton *>(box) ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
+        const QRect room = box->style()->subElementRect(contents, &option, box);
+        const QFontMetrics metrics = box->fontMetrics();
+        needed = needed.expandedTo(
+            QSize(box->width() + std::max(0, metrics.horizontalAdvance(box->text()) - room.width()), metrics.height()));
     } else if (qobject_cast<const QLineEdit *>(control) || qobject_cast<const QComboBox *>(control)) {
         needed = needed.expandedTo(QSize(0, control->fontMetrics().height() + 2));
     }
@@ -105,17 +115,72 @@ void keepInside(QWidget *control)
         TextRoom::growDown(container, overflow - shrink);
 }
 
+// Controls that show something, as opposed to the frames and boxes that hold them, which
+// may lie over each other by design (a button's box over the corner of a frame).
+bool isShowingControl(const QWidget *control)
+{
+    return !control->isWindow() && (qobject_cast<const QLabel *>(control) ||
+                                     qobject_cast<const QAbstractButton *>(control) ||
+                                     qobject_cast<const QLineEdit *>(control) ||
+                                     qobject_cast<const QComboBox *>(control));
+}
+
+bool sameRow(const QRect &a, const QRect &b)
+{
+    return a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// `over` has grown over `pushed`: a neighbour in its row moves right with what follows it
+// in that row; anything else moves down with everything below it.
+void pushOn(const QWidget *over, QWidget *pushed, const QList<QWidget *> &siblings,
+            const std::map<const QWidget *, QRect> &designed)
+{
+    const QRect from = designed.at(pushed);
+    if (sameRow(designed.at(over), from) && from.left() > designed.at(over).left()) {
+        const int dx = over->geometry().right() + 1 - pushed->x();
+        for (QWidget *sibling : siblings)
+            if (isShowingControl(sibling) && sameRow(designed.at(sibling), from) && designed.at(sibling).left() >= from.left())
+                sibling->move(sibling->x() + dx, sibling->y());
+        return;
+    }
+    const int dy = over->geometry().bottom() + 1 - pushed->y();
+    const int top = pushed->y();
+    for (QWidget *sibling : siblings)
+        if (!sibling->isWindow() && sibling != over && sibling->y() >= top)
+            sibling->move(sibling->x(), sibling->y() + dy);
+}
+
+// No two controls of one container lie over each other once their texts have room.
+void pushApart(const QList<QWidget *> &siblings, const std::map<const QWidget *, QRect> &designed)
+{
+    QList<QWidget *> ordered;
+    for (QWidget *child : siblings)
+        if (isShowingControl(child))
+            ordered.append(child);
+    std::sort(ordered.begin(), ordered.end(), [&](const QWidget *a, const QWidget *b) {
+        const QRect ra = designed.at(a), rb = designed.at(b);
+        return std::pair(ra.top(), ra.left()) < std::pair(rb.top(), rb.left());
+    });
+    for (qsizetype i = 0; i < ordered.size(); ++i)
+        for (qsizetype j = i + 1; j < ordered.size(); ++j)
+            if (ordered[i]->geometry().intersects(ordered[j]->geometry()))
+                pushOn(ordered[i], ordered[j], siblings, designed);
+}
+
 void makeRoomIn(QWidget *container)
 {
     const auto children = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    std::map<const QWidget *, QRect> designed;
     for (QWidget *child : children) {
         if (child->isWindow())
             continue;
         makeRoomIn(child);
+        designed[child] = child->geometry();
         growToText(child);
         if (auto *list = qobject_cast<QComboBox *>(child))
             widenDropDown(list);
     }
+    pushApart(children, designed);
     if (auto *frame = qobject_cast<QGroupBox *>(container))
         keepBelowTitle(frame);
     for (QWidget *child : children)

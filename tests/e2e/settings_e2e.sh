@@ -5,7 +5,11 @@
 #     entry the due test can match (8:05:00), and the dialog closes.
 #  2. Hour 24 is refused with "时间格式错误"; the dialog stays open and nothing is stored.
 #  3. From a read-only program folder the time cannot be stored: the user is told.
-#  4. A remin.ini the user may not read is not written over, in a folder the user may
+#  4. A left margin of -300 stored by the note window comes into the dialog with its
+#     minus, so an OK that changes no margin stores the defaults (not 300).
+#  5. A top margin of 39 nines, more than pset.dat can hold, is refused with a notice;
+#     the dialog stays open and pset.dat keeps both margins.
+#  6. A remin.ini the user may not read is not written over, in a folder the user may
 #     write: the user is told, and the file keeps its entries byte for byte.
 # Usage: settings_e2e.sh PROGRAM_FOLDER
 source "$(dirname "$0")/e2e_lib.sh"
@@ -20,6 +24,7 @@ new_fixture() {
   folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav")
   printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=1[remin]=2[dskvr]=0' > "$folder/config.dat"
   schedule "" > "$folder/remin.ini"
+  printf ' 585 -300 \r\n' > "$folder/pset.dat"
   give_to_user "$folder"
   echo "$folder"
 }
@@ -28,7 +33,8 @@ main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null
 main_window_shown() { [ -n "$(main_window)" ]; }
 settings_shown() { xdotool search --onlyvisible --name '^设置$' >/dev/null 2>&1; }
 settings_gone() { ! settings_shown; }
-message_gone() { ! xdotool search --onlyvisible --name '^quillary2$' >/dev/null 2>&1; }
+message_gone() { message_gone_named '^quillary2$'; }
+message_gone_named() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 schedule_is() { [ "$(cat "$1/remin.ini")" = "$(schedule "$2")" ]; }
 
 # open_settings: the options menu's first item; prints the dialog's window id.
@@ -49,6 +55,16 @@ type_time() {
 
 # press_ok: past "高级设置..." to "确定", pressed with the space bar.
 press_ok() { xdotool key --delay 60 Tab Tab space; }
+
+place_is() { [ "$(cat "$1/pset.dat")" = "$(printf "$2")" ]; }
+
+# type_top TEXT: from the first check box past the reminder box and the left margin;
+# then on past "默认值", the note options and the time to "确定".
+type_top_and_ok() {
+  xdotool key --delay 60 Tab Tab Tab Tab
+  xdotool type --delay 20 "$1"
+  xdotool key --delay 60 Tab Tab Tab Tab Tab Tab space
+}
 
 run_at_scale() {
   local scale=$1 folder dialog message
@@ -78,6 +94,19 @@ run_at_scale() {
   press_ok
   wait_until 5 settings_gone || fail "scale $scale: the dialog stayed open after a valid time"
   schedule_is "$folder" "00000|8:05:00" || fail "scale $scale: remin.ini holds $(cat "$folder/remin.ini")"
+  # 4. The unchanged left box held -300.
+  place_is "$folder" ' 585  7875 \r' || fail "scale $scale: the stored -300 came back as $(cat "$folder/pset.dat")"
+
+  # 5. A top margin beyond the file.
+  dialog=$(open_settings)
+  focus_on "$dialog"
+  type_top_and_ok "$(printf '9%.0s' {1..39})"
+  message=$(find_window name '^注意$') || fail "scale $scale: a top margin of 39 nines gave no notice"
+  focus_on "$message"
+  xdotool key Return
+  wait_until 5 message_gone_named '^注意$' || fail "scale $scale: the notice did not close"
+  settings_shown || fail "scale $scale: the dialog closed on a margin the file cannot hold"
+  place_is "$folder" ' 585  7875 \r' || fail "scale $scale: a refused margin changed pset.dat: $(cat "$folder/pset.dat")"
   kill -TERM "$manager"
   process_ends "$manager" 10 || kill -KILL "$manager"
   stop_x_server
@@ -112,7 +141,7 @@ schedule_is "$folder" "" || fail "read-only: remin.ini changed"
 kill -KILL "$manager"
 stop_x_server
 
-# 4. An unreadable remin.ini: read as the defaults, but never written over.
+# 6. An unreadable remin.ini: read as the defaults, but never written over.
 start_x_server
 folder=$(new_fixture "unreadable")
 schedule "00150|18:30:00" > "$folder/remin.ini"

@@ -6,6 +6,7 @@
 #include "framework/dropdownlist.h"
 #include "managertest.h"
 #include "notepositionfile.h"
+#include "textroom.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -55,10 +56,16 @@ QRect editField(const QComboBox *list)
 QString childText(const QWidget *control)
 {
     QStringList texts;
+    if (auto *button = qobject_cast<const QAbstractButton *>(control))
+        texts << button->text();
     for (const QAbstractButton *button : control->findChildren<QAbstractButton *>())
         texts << button->text();
     if (auto *label = qobject_cast<const QLabel *>(control))
         texts << label->text();
+    if (qobject_cast<const QLineEdit *>(control))
+        texts << QStringLiteral("text box");
+    if (auto *list = qobject_cast<const QComboBox *>(control))
+        texts << list->currentText();
     return texts.join(QLatin1Char('/'));
 }
 
@@ -78,10 +85,37 @@ public:
             checkText(control);
             checkPlace(control);
         }
+        checkOverlaps(form);
     }
     std::vector<std::string> found;
 
 private:
+    // Two controls that show something lie one over the other, where either the text of one
+    // or the frame of the other is hidden. Containers may overlap (a button's box lies over
+    // the corner of a frame) as long as what they hold does not.
+    void checkOverlaps(QWidget *form)
+    {
+        std::vector<std::pair<QWidget *, QRect>> shown;
+        for (QWidget *control : form->findChildren<QWidget *>()) {
+            if (control->isVisibleTo(form) && control->window() == form && isShowingControl(control))
+                shown.emplace_back(control, QRect(control->mapTo(form, QPoint(0, 0)), control->size()));
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                if (shown[i].second.intersects(shown[j].second))
+                    found.push_back(describe(shown[i].first, QStringLiteral("%1 over %2").arg(
+                                                                 childText(shown[i].first), childText(shown[j].first))));
+    }
+
+    static bool isShowingControl(const QWidget *control)
+    {
+        for (const QWidget *up = control->parentWidget(); up; up = up->parentWidget())
+            if (qobject_cast<const QComboBox *>(up))
+                return false;  // the list's own parts
+        return qobject_cast<const QLabel *>(control) || qobject_cast<const QAbstractButton *>(control) ||
+               qobject_cast<const QLineEdit *>(control) || qobject_cast<const QComboBox *>(control);
+    }
+
     void checkText(QWidget *control)
     {
         const QFontMetrics metrics = control->fontMetrics();
@@ -144,6 +178,27 @@ protected:
         folder.writeBytes("remin.ini", "\"00000|7:30:00\",\"00150|8:05:00\",\"12250|0:00:00\"\r\n");
     }
 };
+
+// A larger font than the design was drawn for: the grown controls push what lies below
+// them and beside them instead of lying over it.
+TEST(TextRoomPush, GrownControlsPushTheirNeighboursAway)
+{
+    QWidget form;
+    form.setFixedSize(300, 200);
+    QWidget box(&form);
+    box.setGeometry(10, 10, 280, 60);
+    QLabel above(QStringLiteral("上边距:"), &box);
+    above.setGeometry(0, 0, 40, 13);
+    QLineEdit below(&box);
+    below.setGeometry(0, 14, 60, 13);
+    QLabel beside(QStringLiteral("分"), &box);
+    beside.setGeometry(41, 0, 13, 13);
+    QFont big = form.font();
+    big.setPixelSize(24);
+    form.setFont(big);
+    TextRoom::makeRoom(&form);
+    expectNoneClipped(ClippedTexts(&form).found);
+}
 
 TEST_F(ControlFit, TheInstalledChineseFontIsTheOneMeasured)
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace kivora {
 namespace {
@@ -98,6 +99,63 @@ INSTANTIATE_TEST_SUITE_P(
                     GapCase{"YearlyInAnotherMonth", "11120|9:05:00", at(10, 20, 0, 0), at(19, 12, 0, 0), false},
                     GapCase{"YearlyOverTheNewYear", "01020|9:05:00", at(30, 20, 0, 0),
                             LocalDateTime{2027, 1, 5, 12, 0, 0}, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The clock is set back over a due second that has not rung yet (the reminder was armed
+// after it): the second comes round again and rings once, however the ticks fall.
+struct SetBackCase {
+    const char *name;
+    LocalDateTime armedAt;
+    std::vector<LocalDateTime> ticks;
+    int rings;
+};
+
+void PrintTo(const SetBackCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ClockSetBack : public testing::TestWithParam<SetBackCase> {};
+
+TEST_P(ClockSetBack, RingsAnUnrungDueSecondOnce)
+{
+    const SetBackCase &c = GetParam();
+    DueSeconds watch("00000|9:05:00", c.armedAt);
+    int rings = 0;
+    for (const LocalDateTime &tick : c.ticks)
+        rings += watch.ringsNow(tick) ? 1 : 0;
+    EXPECT_EQ(rings, c.rings);
+}
+
+std::vector<LocalDateTime> everySecond(const LocalDateTime &from, int count)
+{
+    std::vector<LocalDateTime> ticks;
+    for (int i = 0; i < count; ++i)
+        ticks.push_back(LocalDateTime::fromWallSeconds(from.wallSeconds() + i));
+    return ticks;
+}
+
+std::vector<LocalDateTime> joined(std::initializer_list<std::vector<LocalDateTime>> parts)
+{
+    std::vector<LocalDateTime> all;
+    for (const auto &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClockSetBack,
+    testing::Values(
+        SetBackCase{"TickEverySecondAfterwards", at(15, 9, 5, 10),
+                    joined({{at(15, 9, 5, 11)}, everySecond(at(15, 9, 4, 50), 20)}), 1},
+        SetBackCase{"LandingOnTheDueSecond", at(15, 9, 5, 10), {at(15, 9, 5, 11), at(15, 9, 5, 0), at(15, 9, 5, 1)}, 1},
+        SetBackCase{"LateTickAfterTheSetBack", at(15, 9, 5, 10), {at(15, 9, 5, 11), at(15, 9, 4, 59), at(15, 9, 5, 3)},
+                    1},
+        SetBackCase{"SetBackTwiceOverIt", at(15, 9, 5, 10),
+                    joined({{at(15, 9, 5, 11)}, everySecond(at(15, 9, 4, 50), 20), everySecond(at(15, 9, 4, 55), 20)}),
+                    1},
+        SetBackCase{"BackADayOverIt", at(16, 9, 5, 10), joined({{at(16, 9, 5, 11)}, everySecond(at(15, 9, 4, 58), 5)}),
+                    1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DueSeconds, TheSecondOfArmingIsNotChecked)

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <limits>
+
 namespace kivora {
 namespace {
 
@@ -28,20 +30,7 @@ protected:
         folder.writeBytes("remin.ini", schedule);
         NotePositionFile(folder.path()).write(NotePosition{1000, 2000});
         start(records);
-        reopenSettings(use);
-    }
-    // Opens the settings dialog of the running manager on the files as they are.
-    void reopenSettings(const std::function<void(Form4 &)> &use)
-    {
-        Form1 &window = *form;
-        QTimer::singleShot(0, [&] {
-            Form4 *dialog = window.reminderForms().form4();
-            ASSERT_NE(dialog, nullptr);
-            use(*dialog);
-            if (dialog->isLoaded())
-                dialog->unload();
-        });
-        window.munoption->trigger();
+        inSettings(use);
     }
 };
 
@@ -118,6 +107,16 @@ TEST_P(SettingsOk, AppliesPlaceAndTimeOrRefusesWithAMessage)
 }
 
 const NotePosition kUnchanged{1000, 2000};
+const char *const kOutOfRange = "左边距或上边距超出范围";
+const std::string kNinesText(39, '9');
+const char *const kNines = kNinesText.c_str();
+const std::string kNegativeNinesText = "-" + kNinesText;
+const char *const kNegativeNines = kNegativeNinesText.c_str();
+const std::string kTenToTheFortyText = "1" + std::string(40, '0');
+const char *const kTenToTheForty = kTenToTheFortyText.c_str();
+const std::string kTinyText = "0." + std::string(45, '0') + "1";
+const char *const kTiny = kTinyText.c_str();
+const char *const kLargest = "340282346638528859811704183484516925440";
 const std::string kEightOhFive = "\"00000|7:30:00\",\"00150|8:05:00\",\"12250|0:00:00\"\r\n";
 
 std::string scheduleWithSecond(const std::string &entry)
@@ -149,7 +148,21 @@ INSTANTIATE_TEST_SUITE_P(
         OkCase{"PastedPointInMinute", "100", "200", "8", "5.", kUnchanged, {}, "[remin]=2", "时间格式错误", false},
         OkCase{"MarginNotANumber", "abc", "200", "8", "5", kUnchanged, {}, "[remin]=2",
                "左边距和上边距必须是数字", false},
-        OkCase{"EmptyMargin", "100", "", "8", "5", kUnchanged, {}, "[remin]=2", "左边距和上边距必须是数字", false}),
+        OkCase{"EmptyMargin", "100", "", "8", "5", kUnchanged, {}, "[remin]=2", "左边距和上边距必须是数字", false},
+        OkCase{"ExponentMargin", "1e3", "200", "8", "5", kUnchanged, {}, "[remin]=2", "左边距和上边距必须是数字", false},
+        OkCase{"NanMargin", "100", "nan", "8", "5", kUnchanged, {}, "[remin]=2", "左边距和上边距必须是数字", false},
+        OkCase{"InfMargin", "inf", "200", "8", "5", kUnchanged, {}, "[remin]=2", "左边距和上边距必须是数字", false},
+        OkCase{"TopOfThirtyNineNines", "1500", kNines, "8", "5", kUnchanged, {}, "[remin]=2", kOutOfRange, false},
+        OkCase{"LeftOfTenToTheForty", kTenToTheForty, "200", "8", "5", kUnchanged, {}, "[remin]=2", kOutOfRange,
+               false},
+        OkCase{"TopJustBeyondTheLargest", "100", "340282356779733661637539395458142568448", "8", "5", kUnchanged, {},
+               "[remin]=2", kOutOfRange, false},
+        OkCase{"TopTooTinyToHold", "100", kTiny, "8", "5", kUnchanged, {}, "[remin]=2", kOutOfRange, false},
+        OkCase{"TheLargestThatFits", kLargest, kLargest, "8", "5",
+               NotePosition{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}, kEightOhFive,
+               "[remin]=2", ""},
+        OkCase{"HugeNegativeGivesTheDefaults", kNegativeNines, "200", "8", "5", NotePosition{585, 7875}, kEightOhFive,
+               "[remin]=2", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Form4Test, TheStoredTimeIsShownAsStoredAfterOk)
@@ -249,7 +262,7 @@ TEST_F(Form4Test, AStoredMarginIsShownInTheDigitsItWasSavedAs)
         dialog.Text2->setText(QStringLiteral("585.5"));
         dialog.Command2->click();
     });
-    reopenSettings([&](Form4 &dialog) {
+    inSettings([&](Form4 &dialog) {
         EXPECT_EQ(dialog.Text1->text(), QStringLiteral("1234567"));
         EXPECT_EQ(dialog.Text2->text(), QStringLiteral("585.5"));
         dialog.Command2->click();
@@ -257,6 +270,39 @@ TEST_F(Form4Test, AStoredMarginIsShownInTheDigitsItWasSavedAs)
     });
     EXPECT_EQ(NotePositionFile(folder.path()).read(), (NotePosition{585.5f, 1234567}));
 }
+
+// A place the note window stored is shown as it is, sign and all.
+struct ShownPlaceCase {
+    const char *name;
+    std::string bytes;
+    const char *left, *top;
+};
+
+void PrintTo(const ShownPlaceCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ShownPlace : public Form4Test, public ::testing::WithParamInterface<ShownPlaceCase> {};
+
+TEST_P(ShownPlace, MarginBoxesShowTheStoredValuesWithTheirSigns)
+{
+    const ShownPlaceCase &c = GetParam();
+    folder.writeBytes("remin.ini", kSchedule);
+    folder.writeBytes("pset.dat", c.bytes);
+    start("00000");
+    inSettings([&](Form4 &dialog) {
+        EXPECT_EQ(dialog.Text1->text(), QString::fromUtf8(c.left));
+        EXPECT_EQ(dialog.Text2->text(), QString::fromUtf8(c.top));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, ShownPlace,
+    ::testing::Values(ShownPlaceCase{"NegativeLeft", " 585 -300 \r\n", "-300", "585"},
+                      ShownPlaceCase{"BothNegativeWithFraction", "-15 -7875.5 \r\n", "-7875.5", "-15"},
+                      ShownPlaceCase{"TypedTopBeforeNegativeLeft", "200 -1 \r\n", "-1", "200"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Form4Test, OkAppliesTheLogOnChoicesAndArmsTheReminder)
 {

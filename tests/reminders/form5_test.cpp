@@ -8,6 +8,7 @@
 #include "managertest.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QDateTime>
 #include <QTest>
@@ -42,6 +43,12 @@ protected:
         Q_EMIT form->reminderForms().form5()->Timer1->timer();
     }
     static LocalDateTime at(int hour, int minute, int second) { return {2026, 12, 15, hour, minute, second, 0}; }
+    // Ticks once a second from `from` for `count` seconds.
+    void tickEverySecond(const LocalDateTime &from, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            tick(LocalDateTime::fromWallSeconds(from.wallSeconds() + i));
+    }
 };
 
 struct EntryCase {
@@ -420,16 +427,6 @@ TEST_F(Form5Test, AReminderSwitchedOffIsNotOwedTheTimeItWasOffWhenSwitchedOnAgai
     folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
     Form1 &window = start("00010");
     tick(at(9, 4, 50));
-    const auto inSettings = [&](const std::function<void(Form4 &)> &use) {
-        QTimer::singleShot(0, [&] {
-            Form4 *dialog = window.reminderForms().form4();
-            ASSERT_NE(dialog, nullptr);
-            use(*dialog);
-            if (dialog->isLoaded())
-                dialog->unload();
-        });
-        window.munoption->trigger();
-    };
     inSettings([](Form4 &dialog) {
         dialog.Check3->setValue(0);
         dialog.Command2->click();
@@ -446,6 +443,59 @@ TEST_F(Form5Test, AReminderSwitchedOffIsNotOwedTheTimeItWasOffWhenSwitchedOnAgai
     EXPECT_EQ(window.reminderForms().form5()->armedEntry(), "00000|9:05:00");
     tick(at(9, 5, 31));
     EXPECT_TRUE(starter.calls.empty());
+}
+
+// A time changed in the settings dialog is the time that rings: the old one falls
+// silent, the new one rings once, whether it lies later or earlier in the day.
+struct ChangedTimeCase {
+    const char *name;
+    const char *hour, *minute;
+    LocalDateTime newDue;
+};
+
+void PrintTo(const ChangedTimeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ChangedTime : public Form5Test, public ::testing::WithParamInterface<ChangedTimeCase> {};
+
+TEST_P(ChangedTime, RingsAtTheNewTimeAndNotAtTheOld)
+{
+    const ChangedTimeCase &c = GetParam();
+    folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
+    start("00010");
+    tick(at(9, 4, 0));
+    inSettings([&](Form4 &dialog) {
+        dialog.Text3->setText(QString::fromLatin1(c.hour));
+        dialog.Text4->setText(QString::fromLatin1(c.minute));
+        dialog.Command2->click();
+    });
+    tickEverySecond(at(9, 4, 58), 4);  // over the old time
+    EXPECT_TRUE(starter.calls.empty());
+    EXPECT_TRUE(sound.played.empty());
+    tickEverySecond(LocalDateTime::fromWallSeconds(c.newDue.wallSeconds() - 2), 4);
+    EXPECT_EQ(starter.calls.size(), 1u);
+    EXPECT_EQ(sound.played.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, ChangedTime,
+    ::testing::Values(ChangedTimeCase{"LaterTheSameDay", "9", "10", {2026, 12, 15, 9, 10, 0, 0}},
+                      ChangedTimeCase{"EarlierSoTheNextDay", "9", "3", {2026, 12, 16, 9, 3, 0, 0}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Form5Test, AClockSetBackOverADueSecondThatHasNotRungRingsItOnce)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:05:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
+    clock.set(at(9, 5, 10));  // armed after today's due second
+    start("00010");
+    tick(at(9, 5, 11));
+    tickEverySecond(at(9, 4, 50), 20);  // set back by 21 seconds
+    EXPECT_EQ(starter.calls.size(), 1u);
+    tickEverySecond(at(9, 4, 55), 10);  // and again: it has rung now
+    EXPECT_EQ(starter.calls.size(), 1u);
+    EXPECT_EQ(sound.played.size(), 1u);
 }
 
 TEST_F(Form5Test, DueWhileTheReminderSetupIsShownRingsThenAndNotAgainAfterCancel)

@@ -77,5 +77,61 @@ INSTANTIATE_TEST_SUITE_P(
                   "取消便条开机启动", {kNotCancelled}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Record 1 is damaged after a change through either the menu or the settings dialog
+// (refused or not); the menu item then writes it back as the entry really stands.
+struct DamagedRecordCase {
+    const char *name;
+    char record1;   // before: the entry is there exactly when this is '1'
+    bool refused;   // the desktop refuses to change the entry
+    int dialogBox;  // -1: change through the menu item instead of the settings dialog
+};
+
+void PrintTo(const DamagedRecordCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DamagedRecordOne : public ManagerTest, public ::testing::WithParamInterface<DamagedRecordCase> {};
+
+TEST_P(DamagedRecordOne, IsWrittenBackAsTheEntryStands)
+{
+    const DamagedRecordCase &c = GetParam();
+    if (c.record1 == '1')
+        autostart.entries["Quillary2"] = programFile(folder.path(), "kv2");
+    Form1 &window = start(std::string(1, c.record1) + "0000");
+    autostart.refuse = c.refused;
+    if (c.dialogBox < 0) {
+        window.munautorun->trigger();
+    } else {
+        QTimer::singleShot(0, [&] {
+            Form4 *dialog = window.reminderForms().form4();
+            ASSERT_NE(dialog, nullptr);
+            dialog->Check1->setValue(c.dialogBox);
+            dialog->Command2->click();
+        });
+        window.munoption->trigger();
+    }
+    autostart.refuse = false;
+    std::string bytes = folder.readBytes("config.dat");
+    bytes[8] = ' ';  // damaged by hand
+    folder.writeBytes("config.dat", bytes);
+    window.munautorun->trigger();
+
+    const bool entry = autostart.entries.count("Quillary2") == 1;
+    EXPECT_EQ(record(1), entry ? "[kvrun]=1" : "[kvrun]=0");
+    EXPECT_EQ(window.munautorun->text(), entry ? QStringLiteral("取消便条开机启动") : QStringLiteral("设定便条开机启动"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedRecordOne,
+    ::testing::Values(DamagedRecordCase{"DialogRemovalRefused", '1', true, 0},
+                      DamagedRecordCase{"DialogAddRefused", '0', true, 1},
+                      DamagedRecordCase{"DialogAdded", '0', false, 1},
+                      DamagedRecordCase{"DialogRemoved", '1', false, 0},
+                      DamagedRecordCase{"MenuRemovalRefused", '1', true, -1},
+                      DamagedRecordCase{"MenuAddRefused", '0', true, -1},
+                      DamagedRecordCase{"MenuAdded", '0', false, -1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kivora

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "form1.h"
+#include "form4.h"
+#include "reminderforms.h"
 #include "framework/formregistry.h"
 #include "framework/programend.h"
 #include "gb18030.h"
@@ -11,9 +13,12 @@
 #include "tempfolder.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QLabel>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace kivora::test {
@@ -77,6 +82,20 @@ protected:
         form = std::make_unique<Form1>(services());
         form->load();
         return *form;
+    }
+    // Opens the settings dialog of the running manager on the files as they are, lets
+    // `use` work in it, and returns once it is closed.
+    void inSettings(const std::function<void(Form4 &)> &use)
+    {
+        Form1 &window = *form;
+        QTimer::singleShot(0, [&] {
+            Form4 *dialog = window.reminderForms().form4();
+            ASSERT_NE(dialog, nullptr);
+            use(*dialog);
+            if (dialog->isLoaded())
+                dialog->unload();
+        });
+        window.munoption->trigger();
     }
     std::string record(int number) { return folder.readBytes("config.dat").substr((number - 1) * 9, 9); }
 
