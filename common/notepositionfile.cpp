@@ -107,10 +107,10 @@ WriteResult NotePositionFile::write(const NotePosition &position) const
 
 WriteResult NotePositionFile::writeTypedTop(const std::string &topText, float left) const
 {
-    // The number form of a negative left starts with its minus, not a blank; without one
-    // the typed top would run into it and the line would no longer read.
     if (!positionValue(topText) || !std::isfinite(left))
         return refusedNumber();
+    // The number form of a negative left starts with its minus, not a blank; without one
+    // the typed top would run into it and the line would no longer read.
     const std::string gap = left < 0 ? " " : "";
     return writeLine(topText + gap + numberField(left) + "\r\n");
 }
