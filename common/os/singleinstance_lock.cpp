@@ -58,15 +58,13 @@ bool SingleInstance::handOverNote(int slot) const
     return Channel::send(m_base, kNotePrefix + QByteArray::number(slot));
 }
 
-// One message a line: "activate", or "note " and the slot.
+// "activate", or "note " and the slot.
 void SingleInstance::onMessage(const QByteArray &message)
 {
-    for (const QByteArray &line : message.split('\n')) {
-        if (line == kActivate)
-            Q_EMIT activationRequested();
-        else if (line.startsWith(kNotePrefix))
-            Q_EMIT noteHandedOver(line.mid(kNotePrefix.size()).toInt());
-    }
+    if (message == kActivate)
+        Q_EMIT activationRequested();
+    else if (message.startsWith(kNotePrefix))
+        Q_EMIT noteHandedOver(message.mid(kNotePrefix.size()).toInt());
 }
 
 }  // namespace kivora
