@@ -1,3 +1,4 @@
+#include "displayname.h"
 #include "form1.h"
 #include "framework/detachedprocessstarter.h"
 #include "framework/plainxpainting.h"
@@ -12,6 +13,7 @@
 #include "os/soundplayer.h"
 #include "os/systemcdtray.h"
 #include "qttrayicon.h"
+#include "runningmanager.h"
 #include "systemclock.h"
 #include "terminationwatch.h"
 #include "xpstyle.h"
@@ -27,10 +29,11 @@ int Main(QApplication &app)
     xpstyle::InitStyles();
     SingleInstance singleInstance(QStringLiteral("quillary2"));
     if (singleInstance.anotherInstanceRunning()) {
-        // One manager per user: a second start brings the first forward and touches nothing.
-        singleInstance.activateRunningInstance();
+        // One manager per user: a second start touches nothing and ends.
+        RunningManager::meet(singleInstance);
         return 0;
     }
+    singleInstance.recordDisplay(DisplayName::ofThisProcess());
     removeLeftBehindTemporariesIn(ProgramInfo::programFolder());
     SystemClock clock;
     DetachedProcessStarter processStarter;

@@ -23,6 +23,11 @@ public:
 
     // Takes the lock when it is free. True when another live instance holds it.
     bool anotherInstanceRunning();
+    // Records, for later starts, where this instance shows its windows (its display);
+    // call after the lock was taken.
+    void recordDisplay(const QString &display);
+    // The display the running instance recorded; empty when it recorded none (yet).
+    QString runningInstanceDisplay() const;
     // Asks the running instance to show itself; true when it was reached.
     bool activateRunningInstance() const;
     // Asks the running instance to show the note and come to the front; true when it
@@ -37,6 +42,7 @@ private:
     // The per-OS channel between a later start and the running instance.
     class Channel;
     void onMessage(const QByteArray &message);
+    QString displayFile() const;
 
     QString m_base;
     std::unique_ptr<QLockFile> m_lock;

@@ -2,7 +2,9 @@
 #include "singleinstancechannel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace kivora {
@@ -33,8 +35,10 @@ SingleInstance::SingleInstance(const QString &programName, const QString &folder
 SingleInstance::~SingleInstance()
 {
     m_channel.reset();
-    if (m_primary)
+    if (m_primary) {
+        QFile::remove(displayFile());
         m_lock->unlock();
+    }
 }
 
 bool SingleInstance::anotherInstanceRunning()
@@ -44,8 +48,32 @@ bool SingleInstance::anotherInstanceRunning()
     if (!m_lock->tryLock(0))
         return m_lock->error() == QLockFile::LockFailedError;
     m_primary = true;
+    QFile::remove(displayFile());  // left by a crashed instance
     m_channel = std::make_unique<Channel>(m_base, [this](const QByteArray &message) { onMessage(message); });
     return false;
+}
+
+QString SingleInstance::displayFile() const
+{
+    return m_base + QLatin1String(".display");
+}
+
+void SingleInstance::recordDisplay(const QString &display)
+{
+    if (!m_primary)
+        return;
+    // Written whole or not at all: a later start never reads half a name.
+    QSaveFile file(displayFile());
+    if (file.open(QIODevice::WriteOnly) && file.write(display.toUtf8()) >= 0)
+        file.commit();
+}
+
+QString SingleInstance::runningInstanceDisplay() const
+{
+    QFile file(displayFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.read(256));
 }
 
 bool SingleInstance::activateRunningInstance() const
