@@ -28,12 +28,12 @@ int Main(QApplication &app)
 {
     xpstyle::InitStyles();
     SingleInstance singleInstance(QStringLiteral("quillary2"));
+    singleInstance.setDisplay(DisplayName::ofThisProcess());
     if (singleInstance.anotherInstanceRunning()) {
         // One manager per user: a second start touches nothing and ends.
         RunningManager::meet(singleInstance);
         return 0;
     }
-    singleInstance.recordDisplay(DisplayName::ofThisProcess());
     removeLeftBehindTemporariesIn(ProgramInfo::programFolder());
     SystemClock clock;
     DetachedProcessStarter processStarter;

@@ -48,7 +48,7 @@ bool SingleInstance::anotherInstanceRunning()
     if (!m_lock->tryLock(0))
         return m_lock->error() == QLockFile::LockFailedError;
     m_primary = true;
-    QFile::remove(displayFile());  // left by a crashed instance
+    recordDisplay();  // replaces one left by a crashed instance
     m_channel = std::make_unique<Channel>(m_base, [this](const QByteArray &message) { onMessage(message); });
     return false;
 }
@@ -58,13 +58,16 @@ QString SingleInstance::displayFile() const
     return m_base + QLatin1String(".display");
 }
 
-void SingleInstance::recordDisplay(const QString &display)
+void SingleInstance::setDisplay(const QString &display)
 {
-    if (!m_primary)
-        return;
+    m_display = display;
+}
+
+void SingleInstance::recordDisplay() const
+{
     // Written whole or not at all: a later start never reads half a name.
     QSaveFile file(displayFile());
-    if (file.open(QIODevice::WriteOnly) && file.write(display.toUtf8()) >= 0)
+    if (file.open(QIODevice::WriteOnly) && file.write(m_display.toUtf8()) >= 0)
         file.commit();
 }
 

@@ -47,8 +47,8 @@ TEST(SecondManagerStart, ElsewhereItSaysWhereTheManagerRunsAndLeavesItAlone)
     test::TempFolder folder;
     const QString where = fromFilesystemPath(folder.path());
     SingleInstance first(QStringLiteral("quillary2"), where);
+    first.setDisplay(QStringLiteral(":7"));
     ASSERT_FALSE(first.anotherInstanceRunning());
-    first.recordDisplay(QStringLiteral(":7"));
     QSignalSpy activations(&first, &SingleInstance::activationRequested);
     std::vector<MsgBoxRequest> shown;
     MsgBox::setPresenter([&](const MsgBoxRequest &request) {
