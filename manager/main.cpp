@@ -1,3 +1,4 @@
+#include "displayname.h"
 #include "form1.h"
 #include "framework/detachedprocessstarter.h"
 #include "framework/plainxpainting.h"
@@ -13,6 +14,7 @@
 #include "os/soundplayer.h"
 #include "os/systemcdtray.h"
 #include "qttrayicon.h"
+#include "runningmanager.h"
 #include "systemclock.h"
 #include "terminationwatch.h"
 #include "xpstyle.h"
@@ -27,9 +29,10 @@ int Main(QApplication &app)
 {
     xpstyle::InitStyles();
     SingleInstance singleInstance(QStringLiteral("quillary2"));
+    singleInstance.setDisplay(DisplayName::ofThisProcess());
     if (singleInstance.anotherInstanceRunning()) {
-        // One manager per user: a second start brings the first forward and touches nothing.
-        singleInstance.activateRunningInstance();
+        // One manager per user: a second start touches nothing and ends.
+        RunningManager::meet(singleInstance);
         return 0;
     }
     removeLeftBehindTemporariesIn(ProgramInfo::programFolder());

@@ -88,7 +88,7 @@ void ReminderForms::announceReminder(int slot)
     const LoadedNote note = NoteFile(m_services.programFolder, *m_services.clock).load(slot);
     const QString title = QStringLiteral("便条%1定时提醒").arg(noteNumeral(slot));
     try {
-        m_services.notifier->notify(title.toStdString(),
+        m_services.notifier->notify(slot, title.toStdString(),
                                     firstLineOf(noteTextForEditor(note.record.noteText)).toStdString());
     } catch (const std::exception &) {
         // The doorbell and the note window still tell the user.

@@ -11,7 +11,9 @@ namespace kivora {
 class DesktopNotifier {
 public:
     virtual ~DesktopNotifier() = default;
-    virtual void notify(const std::string &title, const std::string &body) = 0;
+    // A notice replaces the one posted before for the same note, so a day of rings
+    // leaves one notice a note, not a pile.
+    virtual void notify(int noteSlot, const std::string &title, const std::string &body) = 0;
 };
 
 // The desktop's own notification service.

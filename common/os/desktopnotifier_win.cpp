@@ -7,7 +7,7 @@ namespace {
 // doorbell; the tray's balloon belongs to the manager's own messages.
 class SilentDesktopNotifier final : public DesktopNotifier {
 public:
-    void notify(const std::string &, const std::string &) override {}
+    void notify(int, const std::string &, const std::string &) override {}
 };
 
 }  // namespace

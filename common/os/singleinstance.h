@@ -23,6 +23,12 @@ public:
 
     // Takes the lock when it is free. True when another live instance holds it.
     bool anotherInstanceRunning();
+    // Where this instance shows its windows (its display); set before
+    // `anotherInstanceRunning`, the instance that takes the lock records it for later starts
+    // before it listens, so a later start that reaches it always knows its display.
+    void setDisplay(const QString &display);
+    // The display the running instance recorded; empty when it named none.
+    QString runningInstanceDisplay() const;
     // Asks the running instance to show itself; true when it was reached.
     bool activateRunningInstance() const;
     // Asks the running instance to show the note and come to the front; true when it
@@ -37,10 +43,13 @@ private:
     // The per-OS channel between a later start and the running instance.
     class Channel;
     void onMessage(const QByteArray &message);
+    QString displayFile() const;
+    void recordDisplay() const;
 
     QString m_base;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<Channel> m_channel;
+    QString m_display;
     bool m_primary = false;
 };
 

@@ -2,7 +2,9 @@
 #include "singleinstancechannel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace kivora {
@@ -33,8 +35,10 @@ SingleInstance::SingleInstance(const QString &programName, const QString &folder
 SingleInstance::~SingleInstance()
 {
     m_channel.reset();
-    if (m_primary)
+    if (m_primary) {
+        QFile::remove(displayFile());
         m_lock->unlock();
+    }
 }
 
 bool SingleInstance::anotherInstanceRunning()
@@ -44,8 +48,35 @@ bool SingleInstance::anotherInstanceRunning()
     if (!m_lock->tryLock(0))
         return m_lock->error() == QLockFile::LockFailedError;
     m_primary = true;
+    recordDisplay();  // replaces one left by a crashed instance
     m_channel = std::make_unique<Channel>(m_base, [this](const QByteArray &message) { onMessage(message); });
     return false;
+}
+
+QString SingleInstance::displayFile() const
+{
+    return m_base + QLatin1String(".display");
+}
+
+void SingleInstance::setDisplay(const QString &display)
+{
+    m_display = display;
+}
+
+void SingleInstance::recordDisplay() const
+{
+    // Written whole or not at all: a later start never reads half a name.
+    QSaveFile file(displayFile());
+    if (file.open(QIODevice::WriteOnly) && file.write(m_display.toUtf8()) >= 0)
+        file.commit();
+}
+
+QString SingleInstance::runningInstanceDisplay() const
+{
+    QFile file(displayFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.read(256));
 }
 
 bool SingleInstance::activateRunningInstance() const
@@ -58,15 +89,13 @@ bool SingleInstance::handOverNote(int slot) const
     return Channel::send(m_base, kNotePrefix + QByteArray::number(slot));
 }
 
-// One message a line: "activate", or "note " and the slot.
+// "activate", or "note " and the slot.
 void SingleInstance::onMessage(const QByteArray &message)
 {
-    for (const QByteArray &line : message.split('\n')) {
-        if (line == kActivate)
-            Q_EMIT activationRequested();
-        else if (line.startsWith(kNotePrefix))
-            Q_EMIT noteHandedOver(line.mid(kNotePrefix.size()).toInt());
-    }
+    if (message == kActivate)
+        Q_EMIT activationRequested();
+    else if (message.startsWith(kNotePrefix))
+        Q_EMIT noteHandedOver(message.mid(kNotePrefix.size()).toInt());
 }
 
 }  // namespace kivora

@@ -1,4 +1,5 @@
 #include "singleinstancechannel.h"
+#include "lineframer.h"
 
 #include <QFile>
 #include <QSocketNotifier>
@@ -25,6 +26,7 @@ struct SingleInstance::Channel::Parts {
     // leave the reader at end-of-file and waking up for ever.
     int keepOpen = -1;
     std::unique_ptr<QSocketNotifier> notifier;
+    LineFramer framer;
 };
 
 SingleInstance::Channel::Channel(const QString &base, std::function<void(const QByteArray &)> onMessage)
@@ -39,13 +41,15 @@ SingleInstance::Channel::Channel(const QString &base, std::function<void(const Q
     if (m_parts->readEnd < 0)
         return;
     m_parts->notifier = std::make_unique<QSocketNotifier>(m_parts->readEnd, QSocketNotifier::Read);
-    const int fd = m_parts->readEnd;
-    QObject::connect(m_parts->notifier.get(), &QSocketNotifier::activated, m_parts->notifier.get(),
-                     [fd, onMessage] {
+    Parts *parts = m_parts.get();
+    QObject::connect(parts->notifier.get(), &QSocketNotifier::activated, parts->notifier.get(),
+                     [parts, onMessage] {
                          char buffer[256];
-                         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-                         if (got > 0)
-                             onMessage(QByteArray(buffer, static_cast<int>(got)));
+                         const ssize_t got = ::read(parts->readEnd, buffer, sizeof buffer);
+                         if (got <= 0)
+                             return;
+                         for (const QByteArray &message : parts->framer.take(QByteArray(buffer, got)))
+                             onMessage(message);
                      });
 }
 

@@ -1,8 +1,11 @@
 #include "singleinstancechannel.h"
+#include "lineframer.h"
 
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <memory>
 
 namespace kivora {
 namespace {
@@ -29,8 +32,12 @@ SingleInstance::Channel::Channel(const QString &base, std::function<void(const Q
     server.listen(pipeName(base));
     QObject::connect(&server, &QLocalServer::newConnection, &server, [&server, onMessage] {
         while (QLocalSocket *client = server.nextPendingConnection()) {
-            QObject::connect(client, &QLocalSocket::readyRead, client,
-                             [client, onMessage] { onMessage(client->readAll()); });
+            // Each later start writes its own stream.
+            auto framer = std::make_shared<LineFramer>();
+            QObject::connect(client, &QLocalSocket::readyRead, client, [client, framer, onMessage] {
+                for (const QByteArray &message : framer->take(client->readAll()))
+                    onMessage(message);
+            });
             QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         }
     });

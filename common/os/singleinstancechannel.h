@@ -10,7 +10,7 @@ namespace kivora {
 // local socket on Windows. `base` is the lock's path without its ending.
 class SingleInstance::Channel {
 public:
-    // `onMessage` gets what arrived, one or more messages each ended by a line break.
+    // `onMessage` gets each message that arrived, without its line break.
     Channel(const QString &base, std::function<void(const QByteArray &)> onMessage);
     ~Channel();
     Channel(const Channel &) = delete;

@@ -73,6 +73,15 @@ stop_x_server() {
   wait "$x_server_pid" 2>/dev/null || true
 }
 
+# start_notification_area: trayer's notification area on the current display, waited
+# for until its window shows; sets tray to that window.
+start_notification_area() {
+  trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
+    --transparent false >/dev/null 2>&1 &
+  e2e_pids+=("$!")
+  tray=$(find_window class trayer) || fail "trayer showed no notification area on $DISPLAY"
+}
+
 # start_window_manager: openbox on the current display; sets wm_pid.
 start_window_manager() {
   openbox >/dev/null 2>&1 &

@@ -336,7 +336,7 @@ TEST_P(RingNotices, EachRingPostsOneNoticeWithTheNotesFirstLine)
     tick(at(9, 5, 0));
     tick(at(9, 5, 0));
     tick(at(9, 5, 1));
-    EXPECT_EQ(notifier.notices, (std::vector<test::FakeNotifier::Notice>{{row.title, row.body}}));
+    EXPECT_EQ(notifier.notices, (std::vector<test::FakeNotifier::Notice>{{row.title, row.body, row.slot}}));
     EXPECT_EQ(starter.calls.size(), 1u);
 }
 

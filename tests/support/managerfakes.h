@@ -45,13 +45,14 @@ public:
     struct Notice {
         std::string title;
         std::string body;
+        int noteSlot = 0;
         bool operator==(const Notice &) const = default;
     };
-    void notify(const std::string &title, const std::string &body) override
+    void notify(int noteSlot, const std::string &title, const std::string &body) override
     {
         if (fails)
             throw std::runtime_error("no notification service");
-        notices.push_back({title, body});
+        notices.push_back({title, body, noteSlot});
     }
     bool fails = false;
     std::vector<Notice> notices;

@@ -1,0 +1,20 @@
+#include "runningmanager.h"
+
+#include "displayname.h"
+#include "framework/msgbox.h"
+#include "os/singleinstance.h"
+
+namespace kivora {
+
+void RunningManager::meet(const SingleInstance &singleInstance)
+{
+    const QString runningOn = singleInstance.runningInstanceDisplay();
+    if (runningOn.isEmpty() || DisplayName::sameServer(runningOn, DisplayName::ofThisProcess())) {
+        singleInstance.activateRunningInstance();
+        return;
+    }
+    MsgBox::show(nullptr, QStringLiteral("Kivora 已在显示器 %1 上运行，请在那里使用。").arg(runningOn),
+                 MsgBoxStyle::OkInformation, QStringLiteral("注意"));
+}
+
+}  // namespace kivora

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace kivora {
+
+class SingleInstance;
+
+// What a second start of the manager does about the one already running for this user.
+class RunningManager {
+public:
+    // On this display the running manager comes forward; on another display (another X
+    // session of the same user) it could not be seen from here, so the user is told where
+    // it runs.
+    static void meet(const SingleInstance &singleInstance);
+};
+
+}  // namespace kivora
