@@ -4,6 +4,7 @@
 #include "filebytes.h"
 #include "gb18030.h"
 #include "notefileformat.h"
+#include "notesizelimit.h"
 #include "savedatstamp.h"
 #include "settingsrecordfile.h"
 
@@ -15,13 +16,16 @@ namespace kivora {
 
 namespace {
 
-// A note file that is there but cannot be read holds a note no one could be shown: a save
-// must not replace it with the empty note shown in its stead.
+// A note file that is there but cannot be read, or is too large to be, holds a note no
+// one could be shown: a save must not replace it with the empty note shown in its stead.
 std::optional<WriteResult> refusalToWriteOverUnread(const std::filesystem::path &path)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return std::nullopt;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > kNoteFileSizeLimit)
+        return WriteResult::failure(WriteStep::ReadExisting, path, WriteProblem::TooLarge, {});
     errno = 0;
     if (openFile(path, "rb"))
         return std::nullopt;
@@ -48,10 +52,14 @@ LoadedNote NoteFile::load(NoteSlot slot) const
     LoadedNote loaded;
     if (!isNoteSlot(slot))
         return loaded;
-    const auto isWhole = [](std::string_view bytes) { return parseNoteRecord(gb18030ToUtf8(bytes)).whole; };
-    const auto bytes = readSettledFileBytes(pathOf(slot), isWhole);
+    // Judged on the bytes, so a file read again while it looks cut off is decoded once.
+    const auto bytes = readSettledFileBytes(pathOf(slot), isWholeNoteRecord, kNoteFileSizeLimit);
     if (!bytes)
         return loaded;
+    if (bytes->size() > kNoteFileSizeLimit) {
+        loaded.tooLarge = true;
+        return loaded;
+    }
     const ParsedNote parsed = parseNoteRecord(gb18030ToUtf8(*bytes));
     loaded.record = parsed.record;
     loaded.found = true;
@@ -73,8 +81,9 @@ NoteSaveResult NoteFile::save(NoteSlot slot, NoteRecord &record) const
     NoteRecord stamped = record;
     stamped.savedAt = savedAtStamp(m_clock.now());
     const auto bytes = utf8ToGb18030(formatNoteRecord(stamped));
-    if (!bytes) {
-        result.note = WriteResult::failure(WriteStep::Encode, pathOf(slot), WriteProblem::UnstorableCharacter, {});
+    if (!bytes || bytes->size() > kNoteFileSizeLimit) {
+        const WriteProblem problem = bytes ? WriteProblem::TooLarge : WriteProblem::UnstorableCharacter;
+        result.note = WriteResult::failure(WriteStep::Encode, pathOf(slot), problem, {});
         return result;
     }
     result.note = replaceFileContents(pathOf(slot), *bytes);

@@ -28,6 +28,7 @@ enum class WriteProblem {
     InUse,
     UnstorableCharacter,
     ReadDenied,
+    TooLarge,  // a note file beyond the size any note has
     Other,
 };
 
