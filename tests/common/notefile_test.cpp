@@ -279,7 +279,7 @@ TEST(NoteFile, ANoteTooLargeToOpenAgainIsNotSaved)
     EXPECT_EQ(folder.readBytes("note.dat"), kHandMadeFile);
     EXPECT_EQ(record.savedAt, "before");
     EXPECT_EQ(describeWriteFailure(result.note), "无法把文字写入文件“" + (folder / "note.dat").string()
-                                                     + "”：便条文件不能大于1 MB。");
+                                                     + "”：便条文件不能大于256 KB。");
 }
 
 TEST(NoteFile, ASavedNoteThatCannotBecomeTheCurrentNoteSaysSoApart)
