@@ -2,6 +2,7 @@
 // how fast GB18030 decodes text and bytes that are not text.
 #include "gb18030.h"
 #include "notefile.h"
+#include "notesizelimit.h"
 #include "settableclock.h"
 #include "settingsrecordfile.h"
 
@@ -114,8 +115,8 @@ void decodeDamaged(benchmark::State &state)
 }
 BENCHMARK(decodeDamaged)->Args({1 << 20, 0})->Args({4 << 20, 0})->Args({1 << 20, 1})->Args({4 << 20, 1});
 
-// A note file of 0xFF up to the size limit (it never looks whole, so it is read again),
-// and one of 10 MB beyond it.
+// A note file of 0xFF at the size limit (it never looks whole, so it is read again a few
+// times, 100 ms of waiting in all), and one of 10 MB beyond it (not read).
 void noteLoadDamaged(benchmark::State &state)
 {
     BenchFolder folder;
@@ -130,7 +131,7 @@ void noteLoadDamaged(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(notes.load(1));
 }
-BENCHMARK(noteLoadDamaged)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(noteLoadDamaged)->Arg(kivora::kNoteFileSizeLimit)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
