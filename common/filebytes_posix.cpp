@@ -9,7 +9,7 @@
 
 namespace kivora {
 
-std::optional<std::string> readFileBytes(const std::filesystem::path &path)
+std::optional<std::string> readFileBytes(const std::filesystem::path &path, size_t limit)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -20,7 +20,7 @@ std::optional<std::string> readFileBytes(const std::filesystem::path &path)
         lockFile(fd, FileLock::Shared);  // without it, read what is there
         bytes.emplace();
         char buffer[8192];
-        for (;;) {
+        while (bytes->size() <= limit) {
             const ssize_t got = ::read(fd, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR)
                 continue;

@@ -25,7 +25,7 @@ HANDLE openForReading(const std::filesystem::path &path)
 
 }  // namespace
 
-std::optional<std::string> readFileBytes(const std::filesystem::path &path)
+std::optional<std::string> readFileBytes(const std::filesystem::path &path, size_t limit)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -36,7 +36,7 @@ std::optional<std::string> readFileBytes(const std::filesystem::path &path)
     std::optional<std::string> bytes(std::in_place);
     char buffer[8192];
     DWORD got = 0;
-    for (;;) {
+    while (bytes->size() <= limit) {
         if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
             bytes.reset();
             break;

@@ -2,6 +2,8 @@
 
 #include "gb18030runs.h"
 
+#include <array>
+
 namespace kivora {
 namespace {
 
@@ -39,8 +41,24 @@ constexpr FixedForm kFixedForms[] = {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
+// Whether a fixed form's text starts with this byte, so that the search of the table is
+// left out for nearly every character.
+template <std::string_view FixedForm::*side>
+bool mayStartFixedForm(char first)
+{
+    static constexpr auto firsts = [] {
+        std::array<bool, 256> table{};
+        for (const FixedForm &form : kFixedForms)
+            table[static_cast<unsigned char>((form.*side)[0])] = true;
+        return table;
+    }();
+    return firsts[static_cast<unsigned char>(first)];
+}
+
 const FixedForm *fixedFormOfUtf8(std::string_view character)
 {
+    if (!mayStartFixedForm<&FixedForm::utf8>(character[0]))
+        return nullptr;
     for (const FixedForm &form : kFixedForms)
         if (form.utf8 == character)
             return &form;
@@ -49,6 +67,8 @@ const FixedForm *fixedFormOfUtf8(std::string_view character)
 
 const FixedForm *fixedFormOfBytes(std::string_view character)
 {
+    if (!mayStartFixedForm<&FixedForm::bytes>(character[0]))
+        return nullptr;
     for (const FixedForm &form : kFixedForms)
         if (form.bytes == character)
             return &form;
@@ -87,6 +107,22 @@ size_t utf8CharacterLength(std::string_view text)
     return length;
 }
 
+// Whether the bytes cannot start a character whatever the converter's tables hold: 0xFF,
+// or a lead byte without the trail bytes its shape needs. These are replaced here, with
+// no call to the converter for each of them.
+bool startsMalformed(std::string_view bytes)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (byte(0) == 0xFF)
+        return true;
+    if (!inRange(byte(0), 0x81, 0xFE))
+        return false;
+    if (bytes.size() < 2)
+        return true;
+    if (inRange(byte(1), 0x40, 0x7E) || inRange(byte(1), 0x80, 0xFE))
+        return false;
+    return gb18030CharacterLength(bytes) != 4;
+}
 
 }  // namespace
 
@@ -131,10 +167,13 @@ std::optional<std::string> utf8ToGb18030(std::string_view utf8)
 std::string gb18030ToUtf8(std::string_view bytes)
 {
     std::string utf8;
-    utf8.reserve(bytes.size() * 3 / 2);
+    // Room for the most any byte can become (a lone bad byte's three bytes of U+FFFD), so
+    // a damaged file costs no copying as the text grows.
+    utf8.reserve(bytes.size() * 3);
     const auto convertRun = [&](std::string_view run) {
         while (!run.empty()) {
-            run.remove_prefix(appendUtf8OfGb18030Prefix(run, utf8));
+            if (!startsMalformed(run))
+                run.remove_prefix(appendUtf8OfGb18030Prefix(run, utf8));
             if (!run.empty()) {
                 utf8 += kReplacementUtf8;
                 run.remove_prefix(1);

@@ -6,6 +6,9 @@
 namespace kivora {
 namespace {
 
+// One converter per direction and thread, opened at its first use and kept: opening one
+// costs far more than converting a short run, and a damaged file asks for a run after
+// every byte that is not a character.
 class Converter {
 public:
     Converter(const char *to, const char *from) : m_handle(iconv_open(to, from)) {}
@@ -23,6 +26,7 @@ public:
     {
         if (m_handle == reinterpret_cast<iconv_t>(-1))
             return 0;
+        iconv(m_handle, nullptr, nullptr, nullptr, nullptr);  // a stop last time leaves no state
         char *in = const_cast<char *>(input.data());
         size_t inLeft = input.size();
         char buffer[4096];
@@ -47,7 +51,7 @@ bool appendGb18030OfUtf8Run(std::string_view utf8, std::string &bytes)
 {
     if (utf8.empty())
         return true;
-    Converter converter("GB18030", "UTF-8");
+    thread_local Converter converter("GB18030", "UTF-8");
     return converter.convert(utf8, bytes) == utf8.size();
 }
 
@@ -55,7 +59,7 @@ size_t appendUtf8OfGb18030Prefix(std::string_view bytes, std::string &utf8)
 {
     if (bytes.empty())
         return 0;
-    Converter converter("UTF-8", "GB18030");
+    thread_local Converter converter("UTF-8", "GB18030");
     return converter.convert(bytes, utf8);
 }
 

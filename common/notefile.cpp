@@ -4,11 +4,27 @@
 #include "filebytes.h"
 #include "gb18030.h"
 #include "notefileformat.h"
+#include "notesizelimit.h"
 #include "savedatstamp.h"
 #include "settingsrecordfile.h"
 #include "unreadablefile.h"
 
 namespace kivora {
+
+namespace {
+
+// A note file too large to be read holds a note no one could be shown, as does one that
+// cannot be read at all: a save must not replace it with the empty note shown in its stead.
+std::optional<WriteResult> refusalToWriteOverUnshown(const std::filesystem::path &path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > kNoteFileSizeLimit)
+        return WriteResult::failure(WriteStep::ReadExisting, path, WriteProblem::TooLarge, {});
+    return refusalToWriteOverUnread(path);
+}
+
+}  // namespace
 
 NoteFile::NoteFile(std::filesystem::path programFolder, const Clock &clock)
     : m_folder(std::move(programFolder)), m_clock(clock)
@@ -25,10 +41,14 @@ LoadedNote NoteFile::load(NoteSlot slot) const
     LoadedNote loaded;
     if (!isNoteSlot(slot))
         return loaded;
-    const auto isWhole = [](std::string_view bytes) { return parseNoteRecord(gb18030ToUtf8(bytes)).whole; };
-    const auto bytes = readSettledFileBytes(pathOf(slot), isWhole);
+    // Judged on the bytes, so a file read again while it looks cut off is decoded once.
+    const auto bytes = readSettledFileBytes(pathOf(slot), isWholeNoteRecord, kNoteFileSizeLimit);
     if (!bytes)
         return loaded;
+    if (bytes->size() > kNoteFileSizeLimit) {
+        loaded.tooLarge = true;
+        return loaded;
+    }
     const ParsedNote parsed = parseNoteRecord(gb18030ToUtf8(*bytes));
     loaded.record = parsed.record;
     loaded.found = true;
@@ -44,15 +64,16 @@ NoteSaveResult NoteFile::save(NoteSlot slot, NoteRecord &record) const
         return result;
     }
     // Shown as an empty note, an unreadable one must not be replaced by what was typed there.
-    if (auto refusal = refusalToWriteOverUnread(pathOf(slot))) {
+    if (auto refusal = refusalToWriteOverUnshown(pathOf(slot))) {
         result.note = *refusal;
         return result;
     }
     NoteRecord stamped = record;
     stamped.savedAt = savedAtStamp(m_clock.now());
     const auto bytes = utf8ToGb18030(formatNoteRecord(stamped));
-    if (!bytes) {
-        result.note = WriteResult::failure(WriteStep::Encode, pathOf(slot), WriteProblem::UnstorableCharacter, {});
+    if (!bytes || bytes->size() > kNoteFileSizeLimit) {
+        const WriteProblem problem = bytes ? WriteProblem::TooLarge : WriteProblem::UnstorableCharacter;
+        result.note = WriteResult::failure(WriteStep::Encode, pathOf(slot), problem, {});
         return result;
     }
     result.note = replaceFileContents(pathOf(slot), *bytes);

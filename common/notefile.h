@@ -14,6 +14,7 @@ struct LoadedNote {
     NoteRecord record;
     bool found = false;     // the file existed and could be read
     bool complete = false;  // it held all seven fields
+    bool tooLarge = false;  // the file is beyond kNoteFileSizeLimit: not read, not found
 };
 
 // What became of a save: the note file itself, and record 4 that makes it the current note.
@@ -27,7 +28,8 @@ struct NoteSaveResult {
 };
 
 // The three note files in the program folder. A missing, empty or short file loads as
-// far as it goes; its missing fields stay empty. A save replaces the file atomically and
+// far as it goes; its missing fields stay empty. A file beyond kNoteFileSizeLimit loads
+// as too large, and a save refuses to write over it or to write a note that large. A save replaces the file atomically and
 // then makes the slot the current note in config.dat.
 class NoteFile {
 public:

@@ -191,4 +191,9 @@ ParsedNote parseNoteRecord(std::string_view text)
     return parsed;
 }
 
+bool isWholeNoteRecord(std::string_view bytes)
+{
+    return parseNoteRecord(bytes).whole;
+}
+
 }  // namespace kivora

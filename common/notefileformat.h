@@ -23,4 +23,9 @@ struct ParsedNote {
 // Reads as many fields as the text holds; missing fields keep their empty values.
 ParsedNote parseNoteRecord(std::string_view text);
 
+// Whether the record is whole (ParsedNote::whole), judged on the file's bytes before
+// they are decoded: the layout's delimiters are ASCII below 0x30, which no byte of a
+// multi-byte GB18030 character is, and decoding keeps each of them as it is.
+bool isWholeNoteRecord(std::string_view bytes);
+
 }  // namespace kivora

@@ -1,5 +1,7 @@
 #include "writeresult.h"
 
+#include "notesizelimit.h"
+
 #include <cerrno>
 
 namespace kivora {
@@ -28,7 +30,7 @@ std::string whatFailed(const WriteResult &result)
     return "无法写入文件" + quotedPath(result.path);
 }
 
-const char *why(WriteProblem problem)
+std::string why(WriteProblem problem)
 {
     switch (problem) {
     case WriteProblem::AccessDenied: return "没有写入权限";
@@ -40,6 +42,7 @@ const char *why(WriteProblem problem)
     case WriteProblem::UnstorableCharacter: return "文字中有无法保存的字符";
     case WriteProblem::UnstorableNumber: return "数值超出了文件能保存的范围";
     case WriteProblem::ReadDenied: return "没有读取权限";
+    case WriteProblem::TooLarge: return std::string("便条文件不能大于") + kNoteFileSizeLimitText;
     case WriteProblem::Other:
     case WriteProblem::None: break;
     }

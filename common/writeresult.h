@@ -29,6 +29,7 @@ enum class WriteProblem {
     UnstorableCharacter,
     UnstorableNumber,
     ReadDenied,
+    TooLarge,  // a note file beyond the size any note has
     Other,
 };
 

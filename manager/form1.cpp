@@ -321,11 +321,17 @@ void Form1::LoadSlot(int slot)
 {
     m_editSlot = static_cast<std::int16_t>(slot);
     m_noteWatch->follow(slot);
-    const LoadedNote loaded = NoteFile(m_services.reminders.programFolder, *m_services.reminders.clock).load(slot);
+    const NoteFile notes(m_services.reminders.programFolder, *m_services.reminders.clock);
+    const LoadedNote loaded = notes.load(slot);
     m_note = loaded.record;
     Text1->setPlainText(noteTextForEditor(m_note.noteText));
     m_savedEditorText = editorText();
     applyNoteFont();
+    if (loaded.tooLarge) {
+        setStatus(QStringLiteral("便条%1的文件太大，无法打开").arg(noteNumeral(slot)));
+        MsgBox::warnTooLargeNoteSoon(this, notes.pathOf(slot));
+        return;
+    }
     setStatus(QStringLiteral("便条%1载入").arg(noteNumeral(slot)));
 }
 

@@ -257,10 +257,15 @@ void Form1::showNoteContent(NoteSlot slot)
 {
     m_noteWatch->follow(slot);
     m_savedElsewhereWhileEditing = false;
-    m_note = NoteFile(m_services.programFolder, *m_services.clock).load(slot).record;
+    const NoteFile notes(m_services.programFolder, *m_services.clock);
+    const LoadedNote loaded = notes.load(slot);
+    m_note = loaded.record;
+    m_noteTooLarge = loaded.tooLarge;
     m_fontPoints = wholeFontPoints(m_note.fontSize);
     Label2->setText(savedAtLine());
     Text1->setPlainText(noteTextForEditor(m_note.noteText));
+    if (loaded.tooLarge)
+        MsgBox::warnTooLargeNoteSoon(this, notes.pathOf(slot));
 }
 
 void Form1::applyAppearance()
@@ -290,6 +295,8 @@ void Form1::markShownLabel(NoteSlot slot)
 
 QString Form1::savedAtLine() const
 {
+    if (m_noteTooLarge)
+        return QStringLiteral("便条文件太大，无法打开");
     return QStringLiteral("保存于") + fromUtf8(m_note.savedAt);
 }
 

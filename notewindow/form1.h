@@ -99,6 +99,7 @@ private:
     // The note as last loaded, in the note window's own types: whole-point font size.
     NoteRecord m_note;
     std::int16_t m_fontPoints = 0;
+    bool m_noteTooLarge = false;  // its file is beyond the size of any note: nothing shown
     bool m_refused = false;
     NoteFileWatcher *m_noteWatch = nullptr;
     // The note was saved elsewhere while the user was editing it here.

@@ -1,9 +1,11 @@
 #include "msgbox.h"
 
+#include "notesizelimit.h"
 #include "programend.h"
 #include "programinfo.h"
 
 #include <QMessageBox>
+#include <QTimer>
 
 namespace kivora {
 namespace {
@@ -26,6 +28,8 @@ std::unique_ptr<QMessageBox> MsgBox::build(QWidget *parent, const MsgBoxRequest 
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(request.title);
     box->setText(request.text);
+    // Notices name files and folders: their words can be selected and copied.
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     switch (request.style) {
     case MsgBoxStyle::Ok:
         box->setIcon(QMessageBox::NoIcon);
@@ -70,6 +74,12 @@ void MsgBox::warnWriteFailure(QWidget *parent, const QString &what, const WriteR
 {
     show(parent, what + QStringLiteral("\n") + QString::fromStdString(describeWriteFailure(result)),
          MsgBoxStyle::OkWarning, QStringLiteral("注意"));
+}
+
+void MsgBox::warnTooLargeNoteSoon(QWidget *parent, const std::filesystem::path &path)
+{
+    const QString text = QString::fromStdString(tooLargeNoteNotice(path));
+    QTimer::singleShot(0, parent, [parent, text] { show(parent, text, MsgBoxStyle::OkWarning, QStringLiteral("注意")); });
 }
 
 }  // namespace kivora

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,9 @@ public:
     // The notice of a write that failed: what was not done, then why, in Chinese, with
     // the system's own words after it.
     static void warnWriteFailure(QWidget *parent, const QString &what, const WriteResult &result);
+    // The notice of a note file too large to open, shown once the event loop runs: a note
+    // is loaded while its window is still being made, and the notice is to come after it.
+    static void warnTooLargeNoteSoon(QWidget *parent, const std::filesystem::path &path);
 };
 
 }  // namespace kivora

@@ -1,6 +1,7 @@
 #include "notefilewatcher.h"
 
 #include "filebytes.h"
+#include "notesizelimit.h"
 
 namespace kivora {
 namespace {
@@ -33,7 +34,7 @@ std::filesystem::path NoteFileWatcher::notePath() const
 void NoteFileWatcher::follow(NoteSlot slot)
 {
     m_slot = isNoteSlot(slot) ? slot : 0;
-    m_known = m_slot ? readFileBytes(notePath()) : std::nullopt;
+    m_known = m_slot ? readFileBytes(notePath(), kNoteFileSizeLimit) : std::nullopt;
     watchPaths();
 }
 
@@ -66,7 +67,7 @@ void NoteFileWatcher::check()
     if (!m_slot)
         return;
     watchPaths();
-    std::optional<std::string> now = readFileBytes(notePath());
+    std::optional<std::string> now = readFileBytes(notePath(), kNoteFileSizeLimit);
     // A note file that went away is no new note to show.
     if (!now || now == m_known)
         return;

@@ -2,6 +2,7 @@
 #include "notefile.h"
 #include "notefileformat.h"
 #include "notepositionfile.h"
+#include "notesizelimit.h"
 #include "settableclock.h"
 #ifndef _WIN32
 #include "filelock.h"
@@ -225,6 +226,68 @@ TEST(NoteFile, ANoteFileThatCannotBeReadIsNotWrittenOver)
               "文件“/p/note2.dat”已经存在却读不出来，为了不覆盖其中的内容，没有写入：没有读取权限。（Permission denied）");
 }
 #endif
+
+// A note file of exactly `size` bytes, its text all "x".
+std::string noteFileOfSize(size_t size)
+{
+    const std::string head = "\"s\",\"", tail = "\",0,\"\",9,#FALSE#,#FALSE#\r\n";
+    return head + std::string(size - head.size() - tail.size(), 'x') + tail;
+}
+
+struct SizeLimitCase {
+    const char *name;
+    size_t size;
+    bool opens;
+};
+
+void PrintTo(const SizeLimitCase &c, std::ostream *os) { *os << c.name; }
+
+class NoteSizeLimit : public ::testing::TestWithParam<SizeLimitCase> {};
+
+TEST_P(NoteSizeLimit, OpensUpToTheLimitAndIsNeverWrittenOverBeyondIt)
+{
+    TempFolder folder;
+    const std::string bytes = noteFileOfSize(GetParam().size);
+    folder.writeBytes("note2.dat", bytes);
+    SettableClock clock(kSunday);
+    const NoteFile notes(folder.path(), clock);
+    const LoadedNote loaded = notes.load(2);
+    EXPECT_EQ(loaded.tooLarge, !GetParam().opens);
+    EXPECT_EQ(loaded.found, GetParam().opens);
+    EXPECT_EQ(loaded.record.noteText.size(), GetParam().opens ? std::count(bytes.begin(), bytes.end(), 'x') : 0);
+
+    NoteRecord record{"", "typed into the window", 0, "", 9.0f, false, false};
+    const NoteSaveResult result = notes.save(2, record);
+    EXPECT_EQ(result.saved(), GetParam().opens);
+    if (!GetParam().opens) {
+        EXPECT_EQ(result.note.step, WriteStep::ReadExisting);
+        EXPECT_EQ(result.note.problem, WriteProblem::TooLarge);
+        EXPECT_EQ(folder.readBytes("note2.dat"), bytes);
+        EXPECT_FALSE(folder.exists("config.dat"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoteSizeLimit,
+                         ::testing::Values(SizeLimitCase{"atTheLimit", kNoteFileSizeLimit, true},
+                                           SizeLimitCase{"oneByteOver", kNoteFileSizeLimit + 1, false},
+                                           SizeLimitCase{"tenMegabytes", 10 << 20, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(NoteFile, ANoteTooLargeToOpenAgainIsNotSaved)
+{
+    TempFolder folder;
+    folder.writeBytes("note.dat", kHandMadeFile);
+    SettableClock clock(kSunday);
+    NoteRecord record{"before", std::string(kNoteFileSizeLimit, 'x'), 0, "", 9.0f, false, false};
+    const NoteSaveResult result = NoteFile(folder.path(), clock).save(1, record);
+    EXPECT_FALSE(result.saved());
+    EXPECT_EQ(result.note.step, WriteStep::Encode);
+    EXPECT_EQ(result.note.problem, WriteProblem::TooLarge);
+    EXPECT_EQ(folder.readBytes("note.dat"), kHandMadeFile);
+    EXPECT_EQ(record.savedAt, "before");
+    EXPECT_EQ(describeWriteFailure(result.note), "无法把文字写入文件“" + (folder / "note.dat").string()
+                                                     + "”：便条文件不能大于256 KB。");
+}
 
 TEST(NoteFile, ASavedNoteThatCannotBecomeTheCurrentNoteSaysSoApart)
 {

@@ -184,3 +184,24 @@ shows() {
   done
   return 1
 }
+
+# notice_text ID: the words of the message box ID, selected and copied after a click
+# on them (they stand in the upper half of the box, from its middle on). Without a window
+# manager the keyboard follows the pointer.
+notice_text() {
+  printf 'none' | xclip -selection clipboard >/dev/null 2>&1  # it stays to serve the text
+  local width height _
+  read -r width height < <(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+  xdotool mousemove --window "$1" $((width / 2)) $((height / 4)) click 1 sleep 0.2 key ctrl+a ctrl+c
+  for _ in $(seq 50); do
+    [ "$(xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)" != none ] && break
+    sleep 0.1
+  done
+  xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null
+}
+
+# dismiss_notice ID: presses Return on the message box ID and waits until it is gone.
+dismiss_notice() {
+  xdotool mousemove --window "$1" 5 5 sleep 0.2 key Return
+  wait_until 15 eval "! xdotool search --onlyvisible --name '^注意$' | grep -qx '$1'"
+}
