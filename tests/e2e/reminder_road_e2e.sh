@@ -34,8 +34,6 @@ note_file() {
 
 record() { head -c $(($2 * 9)) "$1/config.dat" | tail -c 9; }
 record_is() { [ "$(record "$1" "$2")" = "$3" ]; }
-clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
-clipboard_is() { [ "$(clipboard)" = "$1" ]; }
 main_window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null)" ]; }
 notice_shown() { [ -n "$(xdotool search --onlyvisible --name '^注意$' 2>/dev/null)" ]; }
 note_window_shown() { [ -n "$(xdotool search --onlyvisible --class kv2 2>/dev/null)" ]; }
@@ -93,11 +91,8 @@ for row in "${cases[@]}"; do
   note_window=$(find_window class kv2)
   # The note it shows, read through the clipboard.
   read -r nx ny < <(window_position "$note_window")
-  printf 'none' | xclip -selection clipboard
-  xdotool mousemove $((nx + 100 * factor)) $((ny + 150 * factor)) sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
-  if ! wait_until 5 clipboard_is "提醒的便条"; then
-    fail "$kind: the note window shows '$(clipboard)' instead of the reminded note"
-  fi
+  shown=$(copy_text_box $((nx + 100 * factor)) $((ny + 150 * factor)) "$kind: the note window")
+  [ "$shown" = "提醒的便条" ] || fail "$kind: the note window shows '$shown' instead of the reminded note"
 
   # Rung once: record 6 goes back to 0, and no second start of the note window or notice
   # follows in the seconds after the due one.
