@@ -28,9 +28,9 @@ main_window_shown() { [ -n "$(main_window)" ]; }
 
 # shown_text_is_known X Y WHAT: the text box at X,Y, selected and copied, holds a known text.
 shown_text_is_known() {
-  local shown
-  shown=$(copy_text_box "$1" "$2" "$3")
-  printf '%s' "$shown" | "$storm" known || fail "$3 shows a text no writer wrote: '${shown:0:80}...'"
+  # Compared straight from the clipboard: the texts end in line breaks, which $(...) drops.
+  copy_text_box "$1" "$2" "$3" >/dev/null
+  clipboard | "$storm" known || fail "$3 shows a text no writer wrote: '$(clipboard | head -c 80)...'"
 }
 
 # A note window: started, its text read, ended.
