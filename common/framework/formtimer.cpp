@@ -13,7 +13,8 @@ constexpr int kAfterBoundaryMs = 2;
 }  // namespace
 
 FormTimer::FormTimer(QObject *parent, int intervalMs, bool enabled)
-    : QObject(parent), m_intervalMs(intervalMs), m_enabled(enabled)
+    : QObject(parent), m_wallClock(&QDateTime::currentMSecsSinceEpoch), m_intervalMs(intervalMs),
+      m_enabled(enabled)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     // Qt never delivers a timer's timeout again while its previous one is still being
@@ -40,10 +41,15 @@ void FormTimer::tick()
         restart();
 }
 
-int FormTimer::msToNextBoundary() const
+void FormTimer::setWallClock(std::function<qint64()> msSinceEpoch)
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    return static_cast<int>(m_intervalMs - now % m_intervalMs) + kAfterBoundaryMs;
+    m_wallClock = std::move(msSinceEpoch);
+    restart();
+}
+
+int FormTimer::msToNextBoundary(qint64 nowMs, int intervalMs)
+{
+    return static_cast<int>(intervalMs - nowMs % intervalMs) + kAfterBoundaryMs;
 }
 
 void FormTimer::setInterval(int intervalMs)
@@ -68,7 +74,7 @@ void FormTimer::restart()
 {
     m_timer.stop();
     if (m_enabled && m_intervalMs > 0 && !m_destroyed)
-        m_timer.start(m_aligned ? msToNextBoundary() : m_intervalMs);
+        m_timer.start(m_aligned ? msToNextBoundary(m_wallClock(), m_intervalMs) : m_intervalMs);
 }
 
 }  // namespace kivora

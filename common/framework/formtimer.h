@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 namespace kivora {
 
 // A form's timer: an interval in milliseconds and an enabled flag. It ticks on the
@@ -23,6 +25,12 @@ public:
     // started, so its ticks neither drift against the clock nor wake the program apart
     // from other ticks that are aligned the same way.
     void alignToWallClock();
+    bool isAlignedToWallClock() const { return m_aligned; }
+    // Where an aligned timer reads the wall clock, in milliseconds since 1970; tests hand
+    // in a clock of their own.
+    void setWallClock(std::function<qint64()> msSinceEpoch);
+    // From `nowMs` on the wall clock to just after the next boundary of the interval.
+    static int msToNextBoundary(qint64 nowMs, int intervalMs);
     // An unloaded form's timers never tick again.
     void destroy();
 
@@ -32,9 +40,8 @@ Q_SIGNALS:
 private:
     void restart();
     void tick();
-    int msToNextBoundary() const;
-
     QTimer m_timer;
+    std::function<qint64()> m_wallClock;
     int m_intervalMs;
     bool m_enabled;
     bool m_aligned = false;

@@ -84,8 +84,11 @@ spoil() {
   esac
 }
 
-clipboard_changed() { [ "$(clipboard)" != "none" ]; }
+# The copy ends in a mark typed after the text, so an empty note copies something too.
+copied() { [[ "$(clipboard)" == *"$copy_mark" ]]; }
+copy_mark="@"
 notice() { xdotool search --onlyvisible --name '^注意$' 2>/dev/null | head -n1; }
+notice_gone() { [ -z "$(notice)" ]; }
 program_window() {
   if [ "$1" = kv2 ]; then xdotool search --onlyvisible --class kv2 2>/dev/null | head -n1
   else xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; fi
@@ -124,7 +127,7 @@ for row in "${rows[@]}"; do
   before=$(file_sums "$folder")
 
   start_program program_pid QT_SCALE_FACTOR="$factor" "$folder/$program"
-  wait_until 30 program_window_shown "$program" || {
+  wait_until 60 program_window_shown "$program" || {
     kill -0 "$program_pid" 2>/dev/null || { wait "$program_pid"; fail "$what: ended with status $? before showing a window"; }
     fail "$what: showed no window"
   }
@@ -132,12 +135,17 @@ for row in "${rows[@]}"; do
   read -r x y < <(window_position "$window")
   tx=$((x + ${text_x[$program]} * factor)) ty=$((y + ${text_y[$program]} * factor))
 
-  # The note it shows.
+  # The note it shows, with the mark typed after it (a note window takes typing once
+  # double-clicked), copied and the mark taken away again.
   printf 'none' | xclip -selection clipboard
-  xdotool mousemove "$tx" "$ty" sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
-  wait_until 15 clipboard_changed || true
+  if [ "$program" = kv2 ]; then xdotool mousemove "$tx" "$ty" sleep 0.2 click --repeat 2 --delay 80 1
+  else xdotool mousemove "$tx" "$ty" sleep 0.2 click 1; fi
+  xdotool sleep 0.2 key ctrl+End type "$copy_mark"
+  xdotool key ctrl+a sleep 0.1 key ctrl+c
+  wait_until 60 copied || fail "$what: the copy of the shown note did not arrive within 60 s (clipboard: '$(clipboard | head -c 80)')"
   shown=$(clipboard)
-  [ "$shown" = none ] && shown=""
+  shown=${shown%"$copy_mark"}
+  xdotool key ctrl+End BackSpace
   shown_slot=0
   for slot in 1 2 3; do [ "$shown" = "${texts[$slot]}" ] && shown_slot=$slot; done
   # A note cut short shows as much as it holds (a cut last character as one mark).
@@ -150,16 +158,15 @@ for row in "${rows[@]}"; do
   [ "$shown_slot" -eq "$expected_slot" ] || fail "$what: shows note $shown_slot ('$shown') instead of $expected_slot"
 
   # An addition, saved.
-  [ "$program" = kv2 ] && xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1 sleep 0.3
   xdotool key ctrl+End sleep 0.1 type --delay 30 " plus"
   xdotool keydown ctrl key s keyup ctrl
   outcome=""
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     [ -n "$(notice)" ] && { outcome=notice; break; }
     [ "$(file_sums "$folder")" != "$before" ] && { outcome=saved; break; }
     sleep 0.1
   done
-  [ -n "$outcome" ] || outcome="nothing, silently"
+  [ -n "$outcome" ] || outcome="nothing within 60 s (neither a notice nor a changed file)"
   kill -0 "$program_pid" 2>/dev/null || fail "$what: the program ended after the save"
 
   case "$outcome" in
@@ -181,6 +188,6 @@ for row in "${rows[@]}"; do
   for leftover in $(xdotool search --onlyvisible --class kv2 2>/dev/null); do
     kill -KILL "$(xdotool getwindowpid "$leftover" 2>/dev/null)" 2>/dev/null || true
   done
-  wait_until 5 test -z "$(notice)" || true
+  wait_until 30 notice_gone || fail "$what: the notice stayed after its program ended"
 done
 echo "companion files end-to-end: passed"

@@ -58,13 +58,9 @@ start_x_server() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" 3>"$report" 2>"$e2e_work/xvfb.log" &
   x_server_pid=$!
   e2e_pids+=("$x_server_pid")
-  local _
-  for _ in $(seq 200); do
-    [ -s "$report" ] && break
-    kill -0 "$x_server_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$e2e_work/xvfb.log")"
-    sleep 0.05
-  done
-  [ -s "$report" ] || fail "Xvfb reported no display"
+  x_server_reported_or_ended() { [ -s "$report" ] || ! kill -0 "$x_server_pid" 2>/dev/null; }
+  wait_until 60 x_server_reported_or_ended || fail "Xvfb reported no display within 60 s"
+  [ -s "$report" ] || fail "Xvfb did not start: $(cat "$e2e_work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$report")"
 }
 
@@ -73,26 +69,13 @@ stop_x_server() {
   wait "$x_server_pid" 2>/dev/null || true
 }
 
-# start_notification_area: trayer's notification area on the current display, waited
-# for until its window shows; sets tray to that window.
-start_notification_area() {
-  trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
-    --transparent false >/dev/null 2>&1 &
-  e2e_pids+=("$!")
-  tray=$(find_window class trayer) || fail "trayer showed no notification area on $DISPLAY"
-}
-
 # start_window_manager: openbox on the current display; sets wm_pid.
 start_window_manager() {
   openbox >/dev/null 2>&1 &
   wm_pid=$!
   e2e_pids+=("$wm_pid")
-  local _
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  fail "openbox did not start"
+  window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_until 60 window_manager_running || fail "openbox did not start within 60 s"
 }
 
 # make_program_folder NAME FILE...: a program folder (with a blank in its name) holding
@@ -122,28 +105,44 @@ make_read_only() {
   fi
 }
 
-# wait_until SECONDS COMMAND...: retries COMMAND every 0.1 s until it succeeds.
+# wait_until SECONDS COMMAND...: retries COMMAND every 0.1 s until it succeeds, for at
+# most SECONDS on the wall clock (the limit only bounds a failing wait, so it is generous).
+# COMMAND is run anew each time: a check that reads the screen or a file belongs in a
+# function, not in a $(...) argument, which would be read once.
 wait_until() {
-  local tries=$(($1 * 10)); shift
-  local _
-  for _ in $(seq "$tries"); do
-    "$@" >/dev/null 2>&1 && return 0
+  local deadline=$((SECONDS + $1)); shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # find_window FIELD PATTERN: prints the id of the first visible window whose FIELD
-# (class or name) matches PATTERN; waits up to 30 s for it (a loaded machine can take
+# (class or name) matches PATTERN; waits up to 60 s for it (a loaded machine can take
 # that long to start a program).
 find_window() {
-  local id _
-  for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible "--$1" "$2" 2>/dev/null | head -n1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
+  local id deadline=$((SECONDS + 60))
+  until id=$(xdotool search --onlyvisible "--$1" "$2" 2>/dev/null | head -n1) && [ -n "$id" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
-  return 1
+  echo "$id"
+}
+
+# ---- What a text box shows, read through the clipboard ----------------------------------
+
+clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
+clipboard_copied() { [ "$(clipboard)" != none ]; }
+
+# copy_text_box X Y WHAT: clicks the text box at X,Y, selects all, copies, and prints the
+# copy once it has arrived. When none arrives within 60 s (an empty box copies nothing),
+# it fails saying so: a copy that came late is not a wrong text.
+copy_text_box() {
+  printf 'none' | xclip -selection clipboard
+  xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
+  wait_until 60 clipboard_copied \
+    || fail "$3: no copy of its text box arrived within 60 s (the box is empty, or the keys were not taken in time)"
+  clipboard
 }
 
 # window_position ID: the window's top-left corner on the screen, in device pixels.
@@ -160,10 +159,35 @@ focus_on() {
 
 # process_ends PID SECONDS: true when the process has ended within the time.
 process_ends() {
-  local pid=$1 _
-  for _ in $(seq $(($2 * 10))); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
+  process_gone() { ! kill -0 "$1" 2>/dev/null; }
+  wait_until "$2" process_gone "$1"
+}
+
+# ---- The notification area (trayer) and the manager's tray menu ----------------------
+
+# start_tray_host: trayer on the current display; sets tray (its window) and tray_pid.
+start_tray_host() {
+  trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
+    --transparent false >/dev/null 2>&1 &
+  tray_pid=$!
+  e2e_pids+=("$tray_pid")
+  tray=$(find_window class trayer) || fail "trayer showed no notification area"
+}
+
+# icon_window: the manager's icon docked in the notification area, if it is.
+icon_window() { xwininfo -tree -id "$tray" | awk '/"quillary2"/ { print $1; exit }'; }
+icon_docked() { [ -n "$(icon_window)" ]; }
+
+program_windows() { xdotool search --onlyvisible --class quillary2 2>/dev/null | sort; }
+# menu_open: a pop-up menu of the program is on the screen: a window of its own on the
+# root, placed without the window manager, that is no balloon (a tool tip).
+menu_open() {
+  local id
+  for id in $(program_windows); do
+    xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
+    xwininfo -children -id "$id" | grep -q 'Parent window id: .*(the root window)' || continue
+    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP && continue
+    return 0
   done
   return 1
 }
@@ -204,4 +228,24 @@ notice_text() {
 dismiss_notice() {
   xdotool mousemove --window "$1" 5 5 sleep 0.2 key Return
   wait_until 15 eval "! xdotool search --onlyvisible --name '^注意$' | grep -qx '$1'"
+}
+
+menu_closed() { ! menu_open; }
+
+# choose_tray_item N BUTTON: opens the tray menu with BUTTON on the icon and picks its
+# Nth item (separators do not count).
+choose_tray_item() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN _
+  wait_until 60 icon_docked || fail "no icon in the notification area within 60 s"
+  # The notification area may still be growing around an icon just docked: click where
+  # the icon is now, again if the first click came before it stood still.
+  for _ in 1 2 3; do
+    eval "$(xdotool getwindowgeometry --shell "$(icon_window)")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$2"
+    wait_until 10 menu_open && break
+  done
+  menu_open || fail "the tray menu did not open (button $2)"
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+  wait_until 30 menu_closed || fail "the tray menu stayed open"
 }

@@ -23,15 +23,14 @@ fail() {
   exit 1
 }
 
-clipboard_known() { clipboard | "$storm" known; }
 main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
 main_window_shown() { [ -n "$(main_window)" ]; }
 
 # shown_text_is_known X Y WHAT: the text box at X,Y, selected and copied, holds a known text.
 shown_text_is_known() {
-  printf 'none' | xclip -selection clipboard
-  xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
-  wait_until 5 clipboard_known || fail "$3 shows a text no writer wrote: '$(clipboard | head -c 80)...'"
+  # Compared straight from the clipboard: the texts end in line breaks, which $(...) drops.
+  copy_text_box "$1" "$2" "$3" >/dev/null
+  clipboard | "$storm" known || fail "$3 shows a text no writer wrote: '$(clipboard | head -c 80)...'"
 }
 
 # A note window: started, its text read, ended.
@@ -47,7 +46,7 @@ note_window_reads() {
 manager_reads() {
   local manager window x y
   start_program manager "$folder/quillary2"
-  wait_until 30 main_window_shown || fail "the manager showed no main window ($1)"
+  wait_until 60 main_window_shown || fail "the manager showed no main window ($1)"
   window=$(main_window)
   read -r x y < <(window_position "$window")
   shown_text_is_known $((x + 300)) $((y + 100)) "the manager's editor ($1)"

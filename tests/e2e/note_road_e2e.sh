@@ -34,13 +34,12 @@ new_fixture() {
 
 main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
 main_window_shown() { [ -n "$(main_window)" ]; }
-
 # shown_text X Y EXPECTED WHAT: clicks the text box at X,Y, selects all and copies; fails
-# unless the clipboard comes to hold EXPECTED.
+# unless the copy holds EXPECTED.
 shown_text() {
-  printf 'none' | xclip -selection clipboard
-  xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
-  wait_until 5 clipboard_is "$3" || fail "$4 shows '$(clipboard)' instead of '$3'"
+  local shown
+  shown=$(copy_text_box "$1" "$2" "$4")
+  [ "$shown" = "$3" ] || fail "$4 shows '$shown' instead of '$3'"
 }
 
 file_text() { iconv -f GB18030 -t UTF-8 "$1"; }

@@ -118,7 +118,7 @@ for row in "${cases[@]}"; do
   mkdir -p "$received"
   chmod 777 "$received"
   start_x_server
-  start_notification_area
+  start_tray_host
 
   case $bus in
     none) bus_address="unix:path=$e2e_work/no-bus-here" ;;

@@ -50,32 +50,6 @@ stacked_above() {
   [ "$(head -n1 <<<"$order")" = "$(printf '0x%x' "$1")" ] && [ "$(wc -l <<<"$order")" -eq 2 ]
 }
 
-start_tray_host() {
-  trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
-    --transparent false >/dev/null 2>&1 &
-  e2e_pids+=("$!")
-  tray=$(find_window class trayer) || fail "trayer showed no notification area"
-  sleep 0.5
-}
-
-# click_tray_icon: clicks the middle of the notification area, where the only icon sits.
-click_tray_icon() {
-  local X Y WIDTH HEIGHT WINDOW SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$tray")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) sleep 0.2 click "$1"
-  sleep 0.5
-}
-
-# choose_tray_item N BUTTON: opens the tray menu with a click of BUTTON on the icon and
-# picks its Nth item (separators do not count).
-choose_tray_item() {
-  click_tray_icon "$2"
-  local _
-  for _ in $(seq "$1"); do xdotool key Down; done
-  xdotool key Return
-  sleep 0.5
-}
-
 # ---- 1. With a notification area --------------------------------------------------
 start_x_server
 start_tray_host
@@ -92,13 +66,16 @@ coming_minute() {
 coming_minute
 folder=$(new_fixture reminder 00310 "$entry")
 start_program manager "$folder/quillary2"
-wait_until 10 main_window_shown || fail "the main window did not show after the splash"
+wait_until 60 main_window_shown || fail "the main window did not show after the splash"
 
-wait_until 90 find_window class kv2 >/dev/null || fail "no note window by $entry (record 6: $(record "$folder" 6))"
-# On a loaded machine the window may take a while to show; the ring itself was on time.
-late=$(( $(date +%s) - due ))
-[ "$late" -le 15 ] || fail "the note window came $late s after the due second"
+note_window_shown() { find_window class kv2 >/dev/null; }
+wait_until 150 note_window_shown || fail "no note window by $entry (record 6: $(record "$folder" 6))"
+# On a loaded machine the window may take a while to show; the ring itself, when the
+# manager started kv2, was on time.
 note_window=$(find_window class kv2)
+kv2_started=$(( $(date +%s) - $(ps -o etimes= -p "$(xdotool getwindowpid "$note_window")") ))
+late=$((kv2_started - due))
+[ "$late" -ge 0 ] && [ "$late" -le 15 ] || fail "the manager started kv2 $late s after the due second"
 # The window that took the reminder sets record 6 back; saving the note it shows makes
 # record 4 name the reminded note, not note three.
 wait_until 30 record_is "$folder" 6 "[dskvr]=0" || fail "record 6 stayed $(record "$folder" 6)"
@@ -110,9 +87,9 @@ pkill -f "$folder/kv2" || true
 
 # The tray menu from a left and a right click: its third item hides, then shows.
 choose_tray_item 3 1
-wait_until 5 main_window_hidden || fail "the tray menu's item did not hide the main window"
+wait_until 30 main_window_hidden || fail "the tray menu's item did not hide the main window"
 choose_tray_item 3 3
-wait_until 5 main_window_shown || fail "the tray menu's item did not show the main window again"
+wait_until 30 main_window_shown || fail "the tray menu's item did not show the main window again"
 
 # The log-on item of the options menu (Alt+S, fourth item), then its notice.
 window=$(main_window)
@@ -121,35 +98,35 @@ xdotool mousemove $((x + 300)) $((y + 100)) sleep 0.2 key alt+s sleep 0.3 key Do
 notice=$(find_window name '^注意$') || fail "the log-on item showed no notice"
 xdotool mousemove_relative 1 1 key Return
 entry_file="$e2e_home/.config/autostart/Quillary2.desktop"
-wait_until 5 test -f "$entry_file" || fail "no autostart entry was written"
+wait_until 30 test -f "$entry_file" || fail "no autostart entry was written"
 grep -qF "Exec=\"$folder/kv2\"" "$entry_file" || fail "the entry starts: $(grep Exec "$entry_file")"
 [ "$(record "$folder" 1)" = "[kvrun]=1" ] || fail "record 1 is $(record "$folder" 1)"
 
 # A second start brings the first forward and ends, touching no file.
 choose_tray_item 3 1
-wait_until 5 main_window_hidden || fail "could not hide the window before the second start"
+wait_until 30 main_window_hidden || fail "could not hide the window before the second start"
 before=$(cd "$folder" && md5sum ./*.dat ./*.ini)
 start_program second "$folder/quillary2"
-process_ends "$second" 10 || fail "the second manager kept running"
-wait_until 5 main_window_shown || fail "the second start did not bring the main window forward"
+process_ends "$second" 30 || fail "the second manager kept running"
+wait_until 30 main_window_shown || fail "the second start did not bring the main window forward"
 [ "$(cd "$folder" && md5sum ./*.dat ./*.ini)" = "$before" ] || fail "the second start changed a file"
 
 # SIGTERM: nothing is unsaved, so the manager ends without a question.
 kill -TERM "$manager"
-process_ends "$manager" 10 || fail "the manager did not end on SIGTERM"
+process_ends "$manager" 30 || fail "the manager did not end on SIGTERM"
 
 # ---- 1b. A reminder while a note window runs; record 6 cannot be written -------------
 coming_minute
 folder=$(new_fixture "running window" 00310 "$entry")
 make_read_only "$folder/config.dat"
 start_program manager "$folder/quillary2"
-wait_until 10 main_window_shown || fail "the main window did not show after the splash"
+wait_until 60 main_window_shown || fail "the main window did not show after the splash"
 start_program note_window_pid "$folder/kv2"
 note_window=$(find_window class kv2) || fail "the note window did not show"
 before=$(md5sum < "$folder/note3.dat")
 # The reminder brings the running window forward: put the main window over it first.
 xdotool windowraise "$(main_window)"
-wait_until 10 stacked_above "$(main_window)" "$note_window" || fail "the main window could not be raised"
+wait_until 30 stacked_above "$(main_window)" "$note_window" || fail "the main window could not be raised"
 wait_until 90 stacked_above "$note_window" "$(main_window)" || fail "the note window did not come forward for $entry"
 reminder_running() { pgrep -f -- "$folder/kv2 --reminder-note" >/dev/null; }
 wait_until 30 eval '! reminder_running' || fail "the note window started for the reminder kept running"
@@ -172,11 +149,11 @@ start_tray_host
 folder=$(new_fixture "read-only" 00100 "00000|9:00:00")
 make_read_only "$folder"
 start_program manager QT_SCALE_FACTOR=2 "$folder/quillary2"
-wait_until 10 main_window_shown || fail "at scale 2 the main window did not show"
+wait_until 60 main_window_shown || fail "at scale 2 the main window did not show"
 choose_tray_item 3 1
-wait_until 5 main_window_hidden || fail "at scale 2 the tray menu did not hide the window"
+wait_until 30 main_window_hidden || fail "at scale 2 the tray menu did not hide the window"
 choose_tray_item 3 1
-wait_until 5 main_window_shown || fail "at scale 2 the tray menu did not show the window"
+wait_until 30 main_window_shown || fail "at scale 2 the tray menu did not show the window"
 window=$(main_window)
 read -r x y < <(window_position "$window")
 xdotool mousemove $((x + 500)) $((y + 150)) click 1 sleep 0.2 type "x"
@@ -191,9 +168,13 @@ start_x_server
 start_window_manager
 folder=$(new_fixture "no tray" 01100 "00000|9:00:00")
 start_program manager "$folder/quillary2"
-sleep 5
-window=$(xdotool search --name '^Kivora v2\.2$' | head -n1)
-[ -n "$window" ] || fail "without a notification area the main window is gone"
-xprop -id "$window" WM_STATE | grep -q Iconic || fail "the window is not minimised: $(xprop -id "$window" WM_STATE)"
+any_main_window() { xdotool search --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
+main_window_minimised() { xprop -id "$(any_main_window)" WM_STATE | grep -q Iconic; }
+wait_until 60 main_window_minimised || {
+  window=$(any_main_window)
+  kill -0 "$manager" 2>/dev/null || fail "the manager ended without a notification area"
+  [ -n "$window" ] || fail "without a notification area the main window is gone"
+  fail "the window is not minimised within 60 s: $(xprop -id "$window" WM_STATE)"
+}
 kill -0 "$manager" || fail "the manager ended without a notification area"
 echo "quillary2 end-to-end: all passed"

@@ -46,53 +46,10 @@ record() { head -c $(($2 * 9)) "$1/config.dat" | tail -c 9; }
 main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
 main_window_shown() { [ -n "$(main_window)" ]; }
 main_window_hidden() { [ -z "$(main_window)" ]; }
-program_windows() { xdotool search --onlyvisible --class quillary2 2>/dev/null | sort; }
 any_program_window() { [ -n "$(program_windows)" ]; }
-# menu_open: a pop-up menu of the program is on the screen: a window of its own on the
-# root, placed without the window manager, that is no balloon (a tool tip).
-menu_open() {
-  local id
-  for id in $(program_windows); do
-    xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
-    xwininfo -children -id "$id" | grep -q 'Parent window id: .*(the root window)' || continue
-    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP && continue
-    return 0
-  done
-  return 1
-}
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 lock_gone() { [ ! -e "$e2e_home/runtime/quillary2.lock" ] && [ ! -e "$e2e_home/runtime/quillary2.fifo" ]; }
 now() { date +%s.%N; }
-
-start_tray_host() {
-  trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
-    --transparent false >/dev/null 2>&1 &
-  tray_pid=$!
-  e2e_pids+=("$tray_pid")
-  tray=$(find_window class trayer) || fail "trayer showed no notification area"
-}
-
-# icon_window: the manager's icon docked in the notification area, if it is.
-icon_window() { xwininfo -tree -id "$tray" | awk '/"quillary2"/ { print $1; exit }'; }
-icon_docked() { [ -n "$(icon_window)" ]; }
-
-# choose_tray_item N BUTTON: opens the tray menu with BUTTON on the icon and picks its
-# Nth item (separators do not count).
-choose_tray_item() {
-  local X Y WIDTH HEIGHT WINDOW SCREEN _
-  wait_until 20 icon_docked || fail "no icon in the notification area"
-  # The notification area may still be growing around an icon just docked: click where
-  # the icon is now, again if the first click came before it stood still.
-  for _ in 1 2 3; do
-    eval "$(xdotool getwindowgeometry --shell "$(icon_window)")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$2"
-    wait_until 5 menu_open && break
-  done
-  menu_open || fail "the tray menu did not open (button $2)"
-  for _ in $(seq "$1"); do xdotool key Down; done
-  xdotool key Return
-  wait_until 10 eval '! menu_open' || fail "the tray menu stayed open"
-}
 
 # start_manager FOLDER SCALE: starts it and waits for the main window after the splash;
 # sets manager and splash_seconds (from the first window of the program to the main one).
@@ -214,7 +171,8 @@ find_window name '^提示$' >/dev/null || fail "read-only: SIGTERM asked nothing
 xdotool key alt+y
 find_window name '^注意$' >/dev/null || fail "read-only: the failed save said nothing"
 xdotool key Return
-wait_until 10 test "$(window_named '^注意$')" -eq 0 || fail "read-only: the notice stayed"
+notice_gone() { [ "$(window_named '^注意$')" -eq 0 ]; }
+wait_until 10 notice_gone || fail "read-only: the notice stayed"
 kill -0 "$manager" || fail "read-only: the manager ended with its text unsaved"
 kill -TERM "$manager"
 find_window name '^提示$' >/dev/null || fail "read-only: the next SIGTERM asked nothing"

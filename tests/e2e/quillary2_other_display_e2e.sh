@@ -33,7 +33,7 @@ for row in "${cases[@]}"; do
   start_x_server
   first_display=$DISPLAY
   first_server=$x_server_pid
-  start_notification_area
+  start_tray_host
   first_tray=$tray
   start_x_server
   second_display=$DISPLAY

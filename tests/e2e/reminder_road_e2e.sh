@@ -91,11 +91,8 @@ for row in "${cases[@]}"; do
   note_window=$(find_window class kv2)
   # The note it shows, read through the clipboard.
   read -r nx ny < <(window_position "$note_window")
-  printf 'none' | xclip -selection clipboard
-  xdotool mousemove $((nx + 100 * factor)) $((ny + 150 * factor)) sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
-  if ! wait_until 5 clipboard_is "提醒的便条"; then
-    fail "$kind: the note window shows '$(clipboard)' instead of the reminded note"
-  fi
+  shown=$(copy_text_box $((nx + 100 * factor)) $((ny + 150 * factor)) "$kind: the note window")
+  [ "$shown" = "提醒的便条" ] || fail "$kind: the note window shows '$shown' instead of the reminded note"
 
   # Rung once: record 6 goes back to 0, and no second start of the note window or notice
   # follows in the seconds after the due one.

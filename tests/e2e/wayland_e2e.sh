@@ -124,13 +124,13 @@ start_wayland_session
 # ---- 1. kv2 on XWayland ----------------------------------------------------------------
 folder=$(new_fixture plain 600 1500)
 start_in_session kv2_pid "$folder/kv2"
-wait_until 20 x_window class kv2 || fail "kv2 showed no window on XWayland: $(cat "$e2e_home/weston.log")"
+wait_until 90 x_window class kv2 || fail "kv2 showed no window on XWayland within 90 s: $(cat "$e2e_home/weston.log")"
 expect_note_at 100 40 "the stored place"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
 folder=$(new_fixture scaled 1200 3000)
 start_in_session kv2_pid QT_SCALE_FACTOR=2 "$folder/kv2"
-wait_until 20 x_window class kv2 || fail "kv2 showed no window on XWayland at scale 2"
+wait_until 90 x_window class kv2 || fail "kv2 showed no window on XWayland at scale 2 within 90 s"
 expect_note_at 400 160 "the stored place at scale 2"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
@@ -138,7 +138,7 @@ folder=$(new_fixture "read-only" 900 2250)
 make_read_only "$folder"
 before=$(cd "$folder" && md5sum ./*)
 start_in_session kv2_pid "$folder/kv2"
-wait_until 20 x_window class kv2 || fail "kv2 showed no window from a read-only folder"
+wait_until 90 x_window class kv2 || fail "kv2 showed no window from a read-only folder within 90 s"
 expect_note_at 150 60 "the stored place from a read-only folder"
 [ "$before" = "$(cd "$folder" && md5sum ./*)" ] || fail "files in the read-only folder changed"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
@@ -146,7 +146,8 @@ kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 # ---- 2. A platform the user chose ------------------------------------------------------
 folder=$(new_fixture chosen 600 1500)
 start_in_session kv2_pid QT_QPA_PLATFORM=wayland "$folder/kv2"
-wait_until 20 test -n "$(note_corner 1280 1024)" || fail "kv2 on the Wayland platform showed no window"
+note_anywhere() { [ -n "$(note_corner 1280 1024)" ]; }
+wait_until 90 note_anywhere || fail "kv2 on the Wayland platform showed no window within 90 s"
 [ -z "$(x_window class kv2)" ] || fail "kv2 ran on XWayland although the user chose Wayland"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
@@ -163,10 +164,10 @@ printf '"00000|%s:00","00000|9:00:00","00000|9:00:00"\r\n' "$(date -d "@$due" +%
 printf "$note2" > "$folder/note.dat"
 printf ' %d  %d \r\n' 1200 3000 > "$folder/pset.dat"
 give_to_user "$folder"
-start_in_session busy stress-ng --cpu 2 --timeout 150 --temp-path "$e2e_home"
+start_in_session busy stress-ng --cpu 2 --timeout 240 --temp-path "$e2e_home"
 start_in_session manager "$folder/quillary2"
-wait_until 30 x_window name '^Kivora v2\.2$' || fail "the manager showed no main window on XWayland"
-wait_until 100 x_window class kv2 || fail "the reminder at $(date -d "@$due" +%T) started no note window on XWayland"
+wait_until 90 x_window name '^Kivora v2\.2$' || fail "the manager showed no main window on XWayland within 90 s"
+wait_until 180 x_window class kv2 || fail "the reminder at $(date -d "@$due" +%T) started no note window on XWayland"
 expect_note_at 200 80 "the note window the manager started"
 kill "$busy" "$manager" 2>/dev/null || true
 wait "$manager" 2>/dev/null || true

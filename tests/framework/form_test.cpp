@@ -4,11 +4,14 @@
 #include "framework/msgbox.h"
 
 #include <QApplication>
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace kivora {
 namespace {
@@ -38,13 +41,33 @@ protected:
     int programEnds = 0;
 };
 
-// Closes whatever modal window is up once it appears.
-void closeModalSoon(int afterMs)
+// Closes whatever modal window is up once `done` holds, or after a minute when it never
+// does (the test's own checks then fail).
+void closeModalWhen(std::function<bool()> done)
 {
-    QTimer::singleShot(afterMs, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
+    auto *poll = new QTimer;
+    auto *waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, done = std::move(done)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !(done() || waited->elapsed() > 60'000))
+            return;
+        modal->close();
+        poll->deleteLater();
+        delete waited;
     });
+    poll->start(5);
+}
+
+// Waits until `count` ticks of a 10 ms reference timer have passed: a mark for checks
+// that something did not happen meanwhile.
+void waitTicksOfAnotherTimer(int count)
+{
+    QTimer reference;
+    int ticks = 0;
+    QObject::connect(&reference, &QTimer::timeout, [&ticks] { ++ticks; });
+    reference.start(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= count; }, 60'000));
 }
 
 // A 10 ms timer of the form that counts its ticks.
@@ -84,7 +107,7 @@ TEST_F(FormRules, QueryUnloadCanCancelAndUnloadStopsTimersForGood)
     EXPECT_FALSE(form.isLoaded());
     const int ticksAtUnload = ticks;
     timer->setEnabled(true);
-    QTest::qWait(60);
+    waitTicksOfAnotherTimer(6);
     EXPECT_EQ(ticks, ticksAtUnload);
 }
 
@@ -107,8 +130,7 @@ TEST_F(FormRules, HiddenFormsKeepTheirTimersRunning)
     int ticks = 0;
     countingTimer(form, ticks);
     form.hide();
-    QTest::qWait(80);
-    EXPECT_GT(ticks, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 2; }, 60'000));
 }
 
 TEST_F(FormRules, TimersTickUnderAMessageBoxAndTicksNeverOverlap)
@@ -119,44 +141,69 @@ TEST_F(FormRules, TimersTickUnderAMessageBoxAndTicksNeverOverlap)
     int ticks = 0;
     int depth = 0;
     int deepest = 0;
+    int otherTicks = 0;
     QObject::connect(timer, &FormTimer::timer, [&] {
         ++ticks;
         deepest = std::max(deepest, ++depth);
-        if (ticks == 1) {  // the first tick opens a real message box for a while
-            closeModalSoon(150);
+        if (ticks == 1) {  // the first tick opens a real message box while others tick
+            countingTimer(form, otherTicks);
+            closeModalWhen([&] { return otherTicks >= 6; });
             MsgBox::show(nullptr, QStringLiteral("tick"), MsgBoxStyle::Ok);
         }
         --depth;
     });
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 60'000));
+    EXPECT_GE(otherTicks, 6);
     EXPECT_EQ(deepest, 1);
 
     int ticksUnderBox = 0;
     countingTimer(form, ticksUnderBox);
     timer->setEnabled(false);
-    closeModalSoon(150);
+    closeModalWhen([&] { return ticksUnderBox > 3; });
     MsgBox::show(nullptr, QStringLiteral("wait"), MsgBoxStyle::OkInformation);
     EXPECT_GT(ticksUnderBox, 3);
 }
 
-TEST_F(FormRules, AlignedTimersTickJustAfterEachBoundaryOfTheWallClock)
+TEST_F(FormRules, AnAlignedTimerWaitsFromTheClockToJustAfterTheNextBoundary)
+{
+    struct Case {
+        qint64 nowMs;
+        int intervalMs;
+        int waitMs;
+    };
+    const Case cases[] = {
+        {1050, 100, 52},                  // midway between boundaries
+        {1099, 100, 3},                   // just before one
+        {1000, 100, 102},                 // on one: the next
+        {1'765'000'000'123, 1000, 879},   // a time of these years
+        {1'765'000'000'999, 1000, 3},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormTimer::msToNextBoundary(c.nowMs, c.intervalMs), c.waitMs) << c.nowMs << " ms";
+}
+
+TEST_F(FormRules, AnAlignedTimerReadsTheClockAfreshForEveryTickAlsoAfterASlowOne)
 {
     ProbeForm form;
     form.load();
-    while (QDateTime::currentMSecsSinceEpoch() % 100 != 50)  // start midway between boundaries
-        QTest::qSleep(1);
     FormTimer *timer = form.addTimer(100, true);
+    int clockReads = 0;
+    timer->setWallClock([&clockReads] {
+        ++clockReads;
+        return qint64{1099};  // 3 ms before a boundary
+    });
     timer->alignToWallClock();
-    std::vector<qint64> offsets;
+    EXPECT_TRUE(timer->isAlignedToWallClock());
+    const int readsWhenArmed = clockReads;
+    std::vector<int> readsAtTicks;
     QObject::connect(timer, &FormTimer::timer, [&] {
-        offsets.push_back(QDateTime::currentMSecsSinceEpoch() % 100);
-        if (offsets.size() == 2)  // a slow tick must not push the later ones off the grid
+        readsAtTicks.push_back(clockReads);
+        if (readsAtTicks.size() == 2)  // a slow tick must not push the later ones off the grid
             QTest::qSleep(130);
     });
-    QTest::qWait(750);
-    ASSERT_GE(offsets.size(), 5u);
-    for (qint64 offset : offsets)
-        EXPECT_LT(offset, 25) << "tick " << offset << " ms after a boundary";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readsAtTicks.size() >= 5; }, 60'000));
+    for (std::size_t tick = 0; tick < readsAtTicks.size(); ++tick)
+        EXPECT_EQ(readsAtTicks[tick], readsWhenArmed + int(tick)) << "tick " << tick;
 }
 
 TEST_F(FormRules, ModalShowReturnsWhenTheFormIsHiddenOrUnloaded)

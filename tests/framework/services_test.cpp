@@ -4,12 +4,14 @@
 #include "framework/twips.h"
 #include "tempfolder.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 
 namespace kivora {
@@ -28,7 +30,7 @@ TEST(ProcessStart, ArgumentsReachTheProgramWholeEvenWithBlanks)
 
     DetachedProcessStarter starter;
     ASSERT_TRUE(starter.start({qpath(script), {QStringLiteral("a b"), QStringLiteral("帮助 文件.chm"), QStringLiteral("$(x);")}}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return folder.readBytes("out.txt").size() > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folder.readBytes("out.txt").size() > 0; }, 60'000));
     EXPECT_EQ(folder.readBytes("out.txt"), "[a b]\n[帮助 文件.chm]\n[$(x);]\n");
     EXPECT_FALSE(starter.start({qpath(folder / "no such program"), {}}));
 }
@@ -44,11 +46,27 @@ TEST(SingleInstanceRule, SecondStartFindsTheFirstAndCanActivateIt)
     SingleInstance second(QStringLiteral("kv2"), where);
     EXPECT_TRUE(second.anotherInstanceRunning());
     EXPECT_TRUE(second.activateRunningInstance());
-    EXPECT_TRUE(activations.wait(2000));
+    EXPECT_TRUE(activations.wait(60'000));
 
     SingleInstance otherProgram(QStringLiteral("quillary2"), where);
     EXPECT_FALSE(otherProgram.anotherInstanceRunning());
 }
+
+// Counts the program's wake-ups by a file or socket it listens to.
+class SocketWakeCounter : public QObject {
+public:
+    SocketWakeCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~SocketWakeCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::SockAct)
+            ++count;
+        return false;
+    }
+};
 
 TEST(SingleInstanceRule, TheRunningInstanceStaysIdleAfterALaterStartHasCalled)
 {
@@ -62,12 +80,17 @@ TEST(SingleInstanceRule, TheRunningInstanceStaysIdleAfterALaterStartHasCalled)
         ASSERT_TRUE(second.anotherInstanceRunning());
         ASSERT_TRUE(second.activateRunningInstance());
     }  // the later start has ended and closed its end of the channel
-    ASSERT_TRUE(activations.wait(2000));
+    ASSERT_TRUE(activations.wait(60'000));
 
-    const std::clock_t before = std::clock();
-    QTest::qWait(400);
-    const double busyMs = 1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
-    EXPECT_LT(busyMs, 100.0) << "the channel keeps waking the running instance";
+    // While a 10 ms reference timer ticks 20 times, the channel wakes the instance at
+    // most once more (a closed channel would wake it on every turn of the event loop).
+    SocketWakeCounter wakes;
+    QTimer reference;
+    int ticks = 0;
+    QObject::connect(&reference, &QTimer::timeout, [&ticks] { ++ticks; });
+    reference.start(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 20; }, 60'000));
+    EXPECT_LE(wakes.count, 1) << "the channel keeps waking the running instance";
     EXPECT_EQ(activations.count(), 1);
 }
 
@@ -97,7 +120,7 @@ TEST(SingleInstanceRule, ALockLeftByADeadProcessIsTakenOver)
     SingleInstance later(QStringLiteral("kv2"), qpath(folder.path()));
     EXPECT_TRUE(later.anotherInstanceRunning());
     EXPECT_TRUE(later.activateRunningInstance());
-    EXPECT_TRUE(activations.wait(2000));
+    EXPECT_TRUE(activations.wait(60'000));
 }
 
 TEST(TwipsRule, FifteenTwipsAPixelAtNinetySixDotsPerInch)

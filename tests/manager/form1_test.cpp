@@ -8,11 +8,10 @@
 #include "noteslot.h"
 #include "managertest.h"
 #include "qttrayicon.h"
-#include "systemclock.h"
+#include "clock.h"
 
 #include <QAction>
 #include <QMenuBar>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,7 +20,6 @@
 #include <QTreeWidget>
 #include <QTimer>
 
-#include <ctime>
 
 namespace kivora {
 namespace {
@@ -581,22 +579,34 @@ TEST(SplashWait, EndsOnlyAfterStrictlyMoreThanItsTimeAcrossMidnight)
     EXPECT_FALSE(waitIsOver(86398.5, 86399.0, 3.0));
 }
 
-TEST(SplashWait, SleepsInsteadOfSpinningAndKeepsEventsFlowing)
+// A clock that stands still between the steps the test makes, counting how often it is read.
+class SteppedClock final : public Clock {
+public:
+    LocalDateTime now() const override
+    {
+        ++reads;
+        return moment;
+    }
+    LocalDateTime moment;
+    mutable int reads = 0;
+};
+
+TEST(SplashWait, SleepsBetweenEventsAndEndsOnTheClockNotBefore)
 {
-    SystemClock clock;
+    SteppedClock clock;
+    clock.moment.hour = 12;
     int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(20);
-    QElapsedTimer wall;
-    wall.start();
-    const std::clock_t cpuBefore = std::clock();
+    QTimer ticker;  // each event moves the clock an eighth of a second on
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        clock.moment.millisecond += 125;
+    });
+    ticker.start(5);
     delay(0.5f, clock);
-    const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
-    EXPECT_GE(wall.elapsed(), 500);
-    EXPECT_LT(wall.elapsed(), 700);
-    EXPECT_GT(ticks, 15);
-    EXPECT_LT(cpuSeconds, 0.1);
+    // 0.5 s is over only when strictly more has passed: after the fifth step.
+    EXPECT_EQ(ticks, 5);
+    // Polling the clock would read it thousands of times between two events.
+    EXPECT_LE(clock.reads, 3 * ticks + 3) << "the wait looks at the clock without an event";
 }
 
 }  // namespace
