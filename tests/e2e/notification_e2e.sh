@@ -152,6 +152,8 @@ for row in "${cases[@]}"; do
     LD_PRELOAD="$faketime_library" FAKETIME_TIMESTAMP_FILE="$clock_file" FAKETIME_CACHE_DURATION=1 \
     FAKETIME_DONT_FAKE_MONOTONIC=1 "$folder/quillary2"
   wait_until 60 main_window_shown || fail "$name: the main window did not show"
+  start_clock_probe LD_PRELOAD="$faketime_library" FAKETIME_TIMESTAMP_FILE="$clock_file" FAKETIME_CACHE_DURATION=1 \
+    FAKETIME_DONT_FAKE_MONOTONIC=1
   wait_until 60 note_window_shown || fail "$name: the reminder did not open the note window"
   opened=$((SECONDS - started))
   echo "$name: the note window showed $opened s after the start"
@@ -166,7 +168,8 @@ for row in "${cases[@]}"; do
 
   if [ "$bus" = dunst ]; then
     wait_until 20 has_notice || fail "$name: dunst received no notice"
-    sleep 3  # a second notice would follow the first within the ring's seconds
+    # A second notice would follow the first within the seconds after the due one.
+    wait_for_manager_clock_past "$(date -d '2028-03-05 08:00:03' +%s)" "$factor"
     [ "$(notice_count)" -eq 1 ] || fail "$name: dunst received $(notice_count) notices: $(notices)"
     [ "$(notices)" = "quillary2|便条二定时提醒|提醒的便条" ] || fail "$name: dunst received '$(notices)'"
   fi
