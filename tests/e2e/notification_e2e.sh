@@ -40,8 +40,8 @@ note_file() {
 }
 main_window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null)" ]; }
 note_window_shown() { [ -n "$(xdotool search --onlyvisible --class kv2 2>/dev/null)" ]; }
-notices() { cat "$received"/* 2>/dev/null; }
-notice_count() { ls "$received" | wc -l; }
+notices() { cat "$received/notices" 2>/dev/null; }
+notice_count() { notices | wc -l; }
 has_notice() { [ "$(notice_count)" -ge 1 ]; }
 # The recorder's calls: one JSON line each.
 calls() { cat "$received/calls" 2>/dev/null; }
@@ -77,10 +77,11 @@ name_owned() {
 }
 
 # start_dunst: dunst on the bus, with a rule that runs a script for every notice; the
-# script keeps each notice's application, summary and body in a file of its own.
+# script adds each notice's application, summary and body as a line, also a notice that
+# replaces an earlier one.
 start_dunst() {
   local script="$e2e_work/record-notice"
-  printf '#!/bin/bash\nprintf "%%s|%%s|%%s\\n" "$DUNST_APP_NAME" "$DUNST_SUMMARY" "$DUNST_BODY" > "%s/$DUNST_ID"\n' \
+  printf '#!/bin/bash\nprintf "%%s|%%s|%%s\\n" "$DUNST_APP_NAME" "$DUNST_SUMMARY" "$DUNST_BODY" >> "%s/notices"\n' \
     "$received" > "$script"
   chmod 755 "$script"
   printf '[global]\n    monitor = 0\n[record]\n    summary = "*"\n    script = %s\n' "$script" > "$e2e_work/dunstrc"
