@@ -260,7 +260,7 @@ start_clock_probe() {
   if [ -n "${clock_probe:-}" ]; then kill "$clock_probe" 2>/dev/null || true; wait "$clock_probe" 2>/dev/null || true; fi
   rm -f "$e2e_work/fake-now"
   env "$@" bash -c 'while :; do printf "%(%s)T\n" -1 > "$1.new" && mv "$1.new" "$1"; sleep 0.2; done' \
-    _ "$e2e_work/fake-now" &
+    _ "$e2e_work/fake-now" 2>/dev/null &
   clock_probe=$!
   e2e_pids+=("$clock_probe")
 }
