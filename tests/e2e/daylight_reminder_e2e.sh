@@ -29,9 +29,6 @@ cases=(
 
 started_note_windows() { wc -l < "$starts"; }
 rang() { [ "$(started_note_windows)" -ge 1 ]; }
-# The faked clock, as a process started beside the manager with the same setting reads it
-# (one process all along: each new process starts the faked clock afresh).
-fake_clock_passed() { [ "$(cat "$e2e_work/fake-now" 2>/dev/null || echo 0)" -gt "$1" ]; }
 
 stress-ng --cpu 2 --quiet >/dev/null 2>&1 &
 e2e_pids+=("$!")
@@ -52,18 +49,13 @@ for row in "${cases[@]}"; do
   chmod 755 "$folder/kv2"
   give_to_user "$folder"
 
-  rm -f "$e2e_work/fake-now"
-  LD_PRELOAD="$faketime_library" FAKETIME="$faked" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    bash -c 'while :; do printf "%(%s)T\n" -1 > "$1.new" && mv "$1.new" "$1"; sleep 0.2; done' _ "$e2e_work/fake-now" &
-  clock_probe=$!
-  e2e_pids+=("$clock_probe")
   start_program manager QT_SCALE_FACTOR="$factor" LD_PRELOAD="$faketime_library" \
     FAKETIME="$faked" FAKETIME_DONT_FAKE_MONOTONIC=1 "$folder/quillary2"
+  find_window name '^Kivora v2\.2$' >/dev/null || fail "$day: the main window did not show"
+  start_clock_probe LD_PRELOAD="$faketime_library" FAKETIME="$faked" FAKETIME_DONT_FAKE_MONOTONIC=1
 
   wait_until 120 rang || fail "$day: no ring for 2:30 from $faked"
-  wait_until 180 fake_clock_passed "$until" || fail "$day: the faked clock did not pass $until"
-  # The manager's tick that follows the probe's reading.
-  sleep 2
+  wait_for_manager_clock_past "$until" "$factor"
   [ "$(started_note_windows)" -eq 1 ] || fail "$day: the reminder rang $(started_note_windows) times"
   kill -0 "$manager" || fail "$day: the manager ended"
   kill -KILL "$manager" "$clock_probe" 2>/dev/null || true

@@ -249,3 +249,45 @@ choose_tray_item() {
   xdotool key Return
   wait_until 30 menu_closed || fail "the tray menu stayed open"
 }
+
+# ---- The manager's faked clock -----------------------------------------------------------
+
+# start_clock_probe VAR=VALUE...: a process with the given libfaketime settings writes the
+# time it sees (seconds since 1970) into $e2e_work/fake-now five times a second; sets
+# clock_probe. Start it after the manager's main window shows: a faked clock given as a
+# start moment runs from each process's own start, so the probe's never runs ahead.
+start_clock_probe() {
+  if [ -n "${clock_probe:-}" ]; then kill "$clock_probe" 2>/dev/null || true; wait "$clock_probe" 2>/dev/null || true; fi
+  rm -f "$e2e_work/fake-now"
+  env "$@" bash -c 'while :; do printf "%(%s)T\n" -1 > "$1.new" && mv "$1.new" "$1"; sleep 0.2; done' \
+    _ "$e2e_work/fake-now" 2>/dev/null &
+  clock_probe=$!
+  e2e_pids+=("$clock_probe")
+}
+fake_clock_passed() { [ "$(cat "$e2e_work/fake-now" 2>/dev/null || echo 0)" -gt "$1" ]; }
+
+# manager_clock_print FACTOR: a hash of the pixels of the manager's clock label (bottom
+# right of its main window), which the manager draws anew as each second begins.
+manager_clock_print() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$manager_window")"
+  scrot -o -a "$((X + 277 * $1)),$((Y + HEIGHT - 16 * $1)),$((121 * $1)),$((15 * $1))" \
+    "$e2e_work/clock.png" >/dev/null 2>&1 && md5sum < "$e2e_work/clock.png"
+}
+manager_clock_changed_from() { local now; now=$(manager_clock_print "$1") && [ "$now" != "$2" ]; }
+
+# wait_for_manager_clock_past MARK FACTOR: waits until the manager has ticked with its
+# faked clock past MARK (seconds since 1970): the probe's clock has passed it, then the
+# manager's clock label is drawn anew three times. The first redraw is a tick of the
+# manager's after MARK; the reminder timer ticks as each second begins too, so it has
+# looked at every second up to MARK before the third.
+wait_for_manager_clock_past() {
+  local before _
+  wait_until 240 fake_clock_passed "$1" || fail "the faked clock did not pass $(date -d "@$1")"
+  manager_window=$(find_window name '^Kivora v2\.2$') || fail "the manager's main window is not shown"
+  for _ in 1 2 3; do
+    before=$(manager_clock_print "$2") || fail "the manager's clock could not be read from the screen"
+    wait_until 60 manager_clock_changed_from "$2" "$before" \
+      || fail "the manager's clock stood still past $(date -d "@$1")"
+  done
+}

@@ -40,8 +40,8 @@ note_file() {
 }
 main_window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null)" ]; }
 note_window_shown() { [ -n "$(xdotool search --onlyvisible --class kv2 2>/dev/null)" ]; }
-notices() { cat "$received"/* 2>/dev/null; }
-notice_count() { ls "$received" | wc -l; }
+notices() { cat "$received/notices" 2>/dev/null; }
+notice_count() { notices | wc -l; }
 has_notice() { [ "$(notice_count)" -ge 1 ]; }
 # The recorder's calls: one JSON line each.
 calls() { cat "$received/calls" 2>/dev/null; }
@@ -77,10 +77,11 @@ name_owned() {
 }
 
 # start_dunst: dunst on the bus, with a rule that runs a script for every notice; the
-# script keeps each notice's application, summary and body in a file of its own.
+# script adds each notice's application, summary and body as a line, also a notice that
+# replaces an earlier one.
 start_dunst() {
   local script="$e2e_work/record-notice"
-  printf '#!/bin/bash\nprintf "%%s|%%s|%%s\\n" "$DUNST_APP_NAME" "$DUNST_SUMMARY" "$DUNST_BODY" > "%s/$DUNST_ID"\n' \
+  printf '#!/bin/bash\nprintf "%%s|%%s|%%s\\n" "$DUNST_APP_NAME" "$DUNST_SUMMARY" "$DUNST_BODY" >> "%s/notices"\n' \
     "$received" > "$script"
   chmod 755 "$script"
   printf '[global]\n    monitor = 0\n[record]\n    summary = "*"\n    script = %s\n' "$script" > "$e2e_work/dunstrc"
@@ -152,6 +153,8 @@ for row in "${cases[@]}"; do
     LD_PRELOAD="$faketime_library" FAKETIME_TIMESTAMP_FILE="$clock_file" FAKETIME_CACHE_DURATION=1 \
     FAKETIME_DONT_FAKE_MONOTONIC=1 "$folder/quillary2"
   wait_until 60 main_window_shown || fail "$name: the main window did not show"
+  start_clock_probe LD_PRELOAD="$faketime_library" FAKETIME_TIMESTAMP_FILE="$clock_file" FAKETIME_CACHE_DURATION=1 \
+    FAKETIME_DONT_FAKE_MONOTONIC=1
   wait_until 60 note_window_shown || fail "$name: the reminder did not open the note window"
   opened=$((SECONDS - started))
   echo "$name: the note window showed $opened s after the start"
@@ -166,7 +169,8 @@ for row in "${cases[@]}"; do
 
   if [ "$bus" = dunst ]; then
     wait_until 20 has_notice || fail "$name: dunst received no notice"
-    sleep 3  # a second notice would follow the first within the ring's seconds
+    # A second notice would follow the first within the seconds after the due one.
+    wait_for_manager_clock_past "$(date -d '2028-03-05 08:00:03' +%s)" "$factor"
     [ "$(notice_count)" -eq 1 ] || fail "$name: dunst received $(notice_count) notices: $(notices)"
     [ "$(notices)" = "quillary2|便条二定时提醒|提醒的便条" ] || fail "$name: dunst received '$(notices)'"
   fi

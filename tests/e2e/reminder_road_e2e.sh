@@ -85,6 +85,7 @@ for row in "${cases[@]}"; do
   start_program manager QT_SCALE_FACTOR="$factor" LD_PRELOAD="$faketime_library" \
     FAKETIME="@$day $time" FAKETIME_DONT_FAKE_MONOTONIC=1 "$folder/quillary2"
   wait_until 60 main_window_shown || fail "$kind: the main window did not show"
+  start_clock_probe LD_PRELOAD="$faketime_library" FAKETIME="@$day $time" FAKETIME_DONT_FAKE_MONOTONIC=1
   wait_until 60 note_window_shown \
     || fail "$kind: no ring for $entry from $day $time (record 6: $(record "$folder" 6))"
 
@@ -95,9 +96,9 @@ for row in "${cases[@]}"; do
   [ "$shown" = "提醒的便条" ] || fail "$kind: the note window shows '$shown' instead of the reminded note"
 
   # Rung once: record 6 goes back to 0, and no second start of the note window or notice
-  # follows in the seconds after the due one.
+  # follows in the three seconds after the due one.
   [ "$access" = read-only ] || wait_until 10 record_is "$folder" 6 "[dskvr]=0" || fail "$kind: record 6 stayed $(record "$folder" 6)"
-  sleep 3
+  wait_for_manager_clock_past $(($(date -d "$day $time" +%s) + 23)) "$factor"
   [ "$(kv2_starts)" -eq 1 ] || fail "$kind: the reminder rang $(kv2_starts) times"
   ! notice_shown || fail "$kind: a notice showed after the ring"
   [ "$(note_windows)" -eq 1 ] || fail "$kind: $(note_windows) note windows"
