@@ -15,7 +15,7 @@ kivora_packages=(
   qt6-translations-l10n xdg-utils libchm-bin
   ibus fcitx5 fcitx5-frontend-qt6 fcitx5-modules dbus-daemon python3-gi gir1.2-ibus-1.0
   tzdata
-  dunst
+  dunst scrot
 )
 
 kivora_install_missing() {
