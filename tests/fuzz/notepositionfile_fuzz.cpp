@@ -70,11 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkLine(fuzz::readBytes(file.path()));
     KV_REQUIRE(file.read() == chosen);
 
+    // A typed top the file could not give back is refused and costs neither value.
     const std::string typedTop = input.ConsumeRandomLengthString(16);
-    KV_REQUIRE(file.writeTypedTop(typedTop, chosen.left).ok);
+    const auto top = typedNumber(typedTop);
+    KV_REQUIRE(file.writeTypedTop(typedTop, chosen.left).ok == top.has_value());
     const NotePosition typed = file.read();
     KV_REQUIRE(std::isfinite(typed.top) && std::isfinite(typed.left));
-    if (const auto top = typedNumber(typedTop))
-        KV_REQUIRE(typed == (NotePosition{*top, chosen.left}));
+    KV_REQUIRE(typed == (top ? NotePosition{*top, chosen.left} : chosen));
     return 0;
 }
