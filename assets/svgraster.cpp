@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "picturefile.h"
+#include "core/formats/picturefile.h"
 
 #include <cstdio>
 #include <fstream>

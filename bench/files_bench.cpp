@@ -1,10 +1,10 @@
 // How long the shared files take to read and write: one settings record, one note; and
 // how fast GB18030 decodes text and bytes that are not text.
-#include "gb18030.h"
-#include "notefile.h"
-#include "notesizelimit.h"
-#include "settableclock.h"
-#include "settingsrecordfile.h"
+#include "core/formats/notefile.h"
+#include "core/formats/notesizelimit.h"
+#include "core/formats/settingsrecordfile.h"
+#include "core/text/gb18030.h"
+#include "core/time/settableclock.h"
 
 #include <benchmark/benchmark.h>
 

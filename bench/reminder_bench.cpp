@@ -5,14 +5,14 @@
 //     second's start, over ten ticks.
 //  3. How long a due tick takes from its start to the doorbell and to the note
 //     window's launch.
-#include "form1.h"
-#include "form5.h"
+#include "core/time/settableclock.h"
+#include "core/time/systemclock.h"
 #include "framework/formregistry.h"
 #include "framework/formtimer.h"
-#include "framework/detachedprocessstarter.h"
-#include "os/soundplayer.h"
-#include "settableclock.h"
-#include "systemclock.h"
+#include "manager/form1.h"
+#include "manager/form5.h"
+#include "platform/desktop/soundplayer.h"
+#include "platform/window/detachedprocessstarter.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "delay.h"
+#include "manager/delay.h"
 
-#include "clock.h"
+#include "core/time/clock.h"
 #include "framework/programend.h"
 
 #include <QCoreApplication>

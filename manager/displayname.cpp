@@ -1,4 +1,4 @@
-#include "displayname.h"
+#include "manager/displayname.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>

@@ -1,12 +1,12 @@
 #pragma once
 // Form1: the manager's main window (note editor, menus, tray icon and clock).
 
+#include "core/formats/noterecord.h"
+#include "core/formats/noteslot.h"
 #include "framework/form.h"
-#include "managerservices.h"
-#include "noterecord.h"
-#include "noteslot.h"
-#include "reminderforms.h"
-#include "trayicon.h"
+#include "manager/managerservices.h"
+#include "manager/reminderforms.h"
+#include "manager/trayicon.h"
 
 #include <QPointer>
 

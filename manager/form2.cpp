@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "manager/form2.h"
 
 #include "framework/chinesefont.h"
 #include "framework/picture.h"

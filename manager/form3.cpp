@@ -1,7 +1,7 @@
-#include "form3.h"
+#include "manager/form3.h"
 
 #include "framework/twips.h"
-#include "logoanimation.h"
+#include "manager/logoanimation.h"
 
 #include <QGuiApplication>
 #include <QScreen>

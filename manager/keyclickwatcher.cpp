@@ -1,4 +1,4 @@
-#include "keyclickwatcher.h"
+#include "manager/keyclickwatcher.h"
 
 #include <QKeyEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "logoanimation.h"
+#include "manager/logoanimation.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "managerservices.h"
+#include "manager/managerservices.h"
 
 #include <QColorDialog>
 #include <QFontDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reminderservices.h"
+#include "manager/reminderservices.h"
 
 #include <QColor>
 #include <QFont>

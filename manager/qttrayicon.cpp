@@ -1,6 +1,6 @@
-#include "qttrayicon.h"
+#include "manager/qttrayicon.h"
 
-#include "os/windowrequests.h"
+#include "platform/window/windowrequests.h"
 
 namespace kivora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trayicon.h"
+#include "manager/trayicon.h"
 
 #include <QIcon>
 #include <QSystemTrayIcon>

@@ -1,8 +1,8 @@
-#include "runningmanager.h"
+#include "manager/runningmanager.h"
 
-#include "displayname.h"
 #include "framework/msgbox.h"
-#include "os/singleinstance.h"
+#include "manager/displayname.h"
+#include "platform/window/singleinstance.h"
 
 namespace kivora {
 

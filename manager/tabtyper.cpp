@@ -1,4 +1,4 @@
-#include "tabtyper.h"
+#include "manager/tabtyper.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/formats/noteposition.h"
+#include "core/formats/noterecord.h"
+#include "core/formats/noteslot.h"
+#include "core/formats/settingsrecordfile.h"
 #include "framework/form.h"
 #include "framework/label.h"
-#include "notewindowservices.h"
-#include "noteposition.h"
-#include "noterecord.h"
-#include "noteslot.h"
-#include "settingsrecordfile.h"
+#include "notewindow/notewindowservices.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "hovertest.h"
+#include "notewindow/hovertest.h"
 
 namespace kivora {
 

@@ -1,13 +1,13 @@
-#include "notewindow.h"
+#include "notewindow/notewindow.h"
 
+#include "app/remindernoteargument.h"
+#include "core/time/systemclock.h"
 #include "framework/chinesefont.h"
-#include "framework/detachedprocessstarter.h"
 #include "framework/programinfo.h"
-#include "framework/remindernoteargument.h"
-#include "framework/sessionplatform.h"
 #include "framework/standardtexts.h"
-#include "os/singleinstance.h"
-#include "systemclock.h"
+#include "platform/window/detachedprocessstarter.h"
+#include "platform/window/sessionplatform.h"
+#include "platform/window/singleinstance.h"
 
 #include <QApplication>
 

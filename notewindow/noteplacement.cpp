@@ -1,4 +1,4 @@
-#include "noteplacement.h"
+#include "notewindow/noteplacement.h"
 
 #include "framework/screenplacement.h"
 

@@ -1,7 +1,7 @@
-#include "notewindow.h"
+#include "notewindow/notewindow.h"
 
-#include "form1.h"
-#include "leftbehindtemporaries.h"
+#include "core/files/leftbehindtemporaries.h"
+#include "notewindow/form1.h"
 
 namespace kivora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "form1.h"
-#include "notewindowservices.h"
+#include "notewindow/form1.h"
+#include "notewindow/notewindowservices.h"
 
 #include <QObject>
 #include <QPointer>

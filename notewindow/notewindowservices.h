@@ -1,6 +1,6 @@
 #pragma once
 
-#include "noteslot.h"
+#include "core/formats/noteslot.h"
 
 #include <QPoint>
 

@@ -1,6 +1,6 @@
-#include "pindrag.h"
+#include "notewindow/pindrag.h"
 
-#include "os/windowposition.h"
+#include "platform/window/windowposition.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>

@@ -1,4 +1,4 @@
-#include "tipline.h"
+#include "notewindow/tipline.h"
 
 namespace kivora {
 namespace {

@@ -1,5 +1,5 @@
 #include "framework/chinesefont.h"
-#include "os/installedfaces.h"
+#include "platform/window/installedfaces.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "framework/detachedprocessstarter.h"
 #include "framework/programinfo.h"
-#include "os/singleinstance.h"
 #include "framework/twips.h"
-#include "tempfolder.h"
+#include "platform/window/detachedprocessstarter.h"
+#include "platform/window/singleinstance.h"
+#include "tests/support/tempfolder.h"
 
 #include <QCoreApplication>
 #include <QEvent>

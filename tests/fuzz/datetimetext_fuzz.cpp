@@ -1,11 +1,11 @@
 // Dates and times as the programs store them: a moment and its wall-clock seconds give
 // each other back, the weekday steps with the days, and the saved-at stamp and the time
 // text read back to the moment they were made from.
-#include "fuzzsupport.h"
-#include "localdatetime.h"
-#include "reminderentry.h"
-#include "savedatstamp.h"
-#include "weekdaytext.h"
+#include "core/formats/savedatstamp.h"
+#include "core/reminders/reminderentry.h"
+#include "core/time/localdatetime.h"
+#include "core/time/weekdaytext.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 #include <charconv>
 

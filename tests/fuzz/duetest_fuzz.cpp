@@ -3,10 +3,10 @@
 // due only at the time its time field names; and a reminder armed at one moment and
 // ticked at later ones, seconds or many days apart, rings at a tick exactly when a due
 // second passed since the last.
-#include "dueseconds.h"
-#include "duetest.h"
-#include "fuzzsupport.h"
-#include "reminderentry.h"
+#include "core/reminders/dueseconds.h"
+#include "core/reminders/duetest.h"
+#include "core/reminders/reminderentry.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 namespace kivora {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "localdatetime.h"
+#include "core/time/localdatetime.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -2,8 +2,8 @@
 // without a replacement character are encoded back to themselves (code page 936's euro
 // byte stands for both euro forms). Any text of Unicode characters is encoded without
 // loss: it can always be stored, and decoding gives it back.
-#include "fuzzsupport.h"
-#include "gb18030.h"
+#include "core/text/gb18030.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 namespace {
 

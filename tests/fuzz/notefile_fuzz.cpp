@@ -1,9 +1,9 @@
 // A note file of any bytes: the reader returns well-formed UTF-8 texts and a size the
 // programs can use, and what it read is saved back so that it reads the same again.
-#include "fuzzsupport.h"
-#include "notefile.h"
-#include "notefileformat.h"
-#include "settableclock.h"
+#include "core/formats/notefile.h"
+#include "core/formats/notefileformat.h"
+#include "core/time/settableclock.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 #include <cmath>
 

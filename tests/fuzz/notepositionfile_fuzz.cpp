@@ -1,8 +1,8 @@
 // pset.dat: a file of any bytes reads as two finite numbers (or the reset position),
 // which are written back in the number form and read again unchanged; any finite
 // position written reads back exactly; a top typed as a number reads back as that number.
-#include "fuzzsupport.h"
-#include "notepositionfile.h"
+#include "core/formats/notepositionfile.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,9 +1,9 @@
 // A note the user could have made, saved into one slot of a program folder that already
 // holds other files: it loads back equal, and the save touches nothing but its own note
 // file and record 4 of config.dat.
-#include "fuzzsupport.h"
-#include "notefile.h"
-#include "settableclock.h"
+#include "core/formats/notefile.h"
+#include "core/time/settableclock.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 #include <bit>
 #include <cmath>

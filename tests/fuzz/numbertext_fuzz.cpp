@@ -2,11 +2,11 @@
 // decimal form reads back as the same float by every reader that takes it, never with
 // an exponent; whole font points round a half to even, and a size no font can take gives 0;
 // the leading number of an entry field is the value of its leading digits.
-#include "decimaltext.h"
-#include "fontsize.h"
-#include "fuzzsupport.h"
-#include "notefileformat.h"
-#include "reminderentry.h"
+#include "core/formats/fontsize.h"
+#include "core/formats/notefileformat.h"
+#include "core/reminders/reminderentry.h"
+#include "core/text/decimaltext.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 #include <bit>
 #include <charconv>

@@ -1,8 +1,8 @@
 // remin.ini: a file of any bytes reads as three entries that the file's line can carry;
 // written back they read the same; a line of three quoted entries reads exactly as
 // written; changing one slot's entry writes the other two back byte for byte.
-#include "fuzzsupport.h"
-#include "reminderschedulefile.h"
+#include "core/reminders/reminderschedulefile.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 namespace kivora {
 namespace {

@@ -1,9 +1,9 @@
 // config.dat: any file content, then a run of record reads and writes. Each call must
 // move exactly one nine-byte record: the file is compared after every call with what
 // the fixed-record layout says it holds.
-#include "fuzzsupport.h"
-#include "notechoice.h"
-#include "settingsrecordfile.h"
+#include "core/formats/notechoice.h"
+#include "core/formats/settingsrecordfile.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 namespace kivora {
 namespace {

@@ -1,7 +1,7 @@
-#include "form4.h"
-#include "form5.h"
 #include "framework/formtimer.h"
-#include "managertest.h"
+#include "manager/form4.h"
+#include "manager/form5.h"
+#include "tests/support/managertest.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,14 +1,14 @@
-#include "delay.h"
-#include "form2.h"
-#include "form4.h"
-#include "form5.h"
+#include "core/formats/noteslot.h"
+#include "core/time/clock.h"
 #include "framework/formtimer.h"
 #include "framework/label.h"
 #include "framework/programinfo.h"
-#include "noteslot.h"
-#include "managertest.h"
-#include "qttrayicon.h"
-#include "clock.h"
+#include "manager/delay.h"
+#include "manager/form2.h"
+#include "manager/form4.h"
+#include "manager/form5.h"
+#include "manager/qttrayicon.h"
+#include "tests/support/managertest.h"
 
 #include <QAction>
 #include <QMenuBar>

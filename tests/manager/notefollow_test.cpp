@@ -1,7 +1,7 @@
 // The manager's editor and saves of its note made by the note window.
-#include "managertest.h"
+#include "tests/support/managertest.h"
 
-#include "notefile.h"
+#include "core/formats/notefile.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "displayname.h"
 #include "framework/msgbox.h"
 #include "framework/programinfo.h"
-#include "os/singleinstance.h"
-#include "runningmanager.h"
-#include "tempfolder.h"
+#include "manager/displayname.h"
+#include "manager/runningmanager.h"
+#include "platform/window/singleinstance.h"
+#include "tests/support/tempfolder.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

@@ -1,19 +1,19 @@
-#include "form1.h"
-#include "notewindow.h"
+#include "notewindow/form1.h"
+#include "notewindow/notewindow.h"
 
+#include "core/formats/notefile.h"
+#include "core/formats/notefileformat.h"
+#include "core/text/gb18030.h"
+#include "core/time/settableclock.h"
 #include "framework/chinesefont.h"
 #include "framework/colourvalue.h"
 #include "framework/formregistry.h"
 #include "framework/formtimer.h"
 #include "framework/msgbox.h"
 #include "framework/programinfo.h"
-#include "os/singleinstance.h"
-#include "gb18030.h"
-#include "notefile.h"
-#include "notefileformat.h"
-#include "recordingprocessstarter.h"
-#include "settableclock.h"
-#include "tempfolder.h"
+#include "platform/window/singleinstance.h"
+#include "tests/support/recordingprocessstarter.h"
+#include "tests/support/tempfolder.h"
 
 #include <QLabel>
 #include <QMouseEvent>

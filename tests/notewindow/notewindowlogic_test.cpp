@@ -1,5 +1,5 @@
-#include "hovertest.h"
-#include "tipline.h"
+#include "notewindow/hovertest.h"
+#include "notewindow/tipline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/autostart/autostart.h"
 #include "framework/msgbox.h"
-#include "os/autostart.h"
-#include "os/cdtray.h"
-#include "os/desktopnotifier.h"
-#include "os/soundplayer.h"
-#include "trayicon.h"
+#include "manager/trayicon.h"
+#include "platform/desktop/cdtray.h"
+#include "platform/desktop/desktopnotifier.h"
+#include "platform/desktop/soundplayer.h"
 
 #include <deque>
 #include <map>

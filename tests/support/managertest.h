@@ -1,16 +1,16 @@
 #pragma once
 
-#include "form1.h"
-#include "form4.h"
-#include "reminderforms.h"
+#include "core/formats/notefileformat.h"
+#include "core/text/gb18030.h"
+#include "core/time/settableclock.h"
 #include "framework/formregistry.h"
 #include "framework/programend.h"
-#include "gb18030.h"
-#include "managerfakes.h"
-#include "notefileformat.h"
-#include "recordingprocessstarter.h"
-#include "settableclock.h"
-#include "tempfolder.h"
+#include "manager/form1.h"
+#include "manager/form4.h"
+#include "manager/reminderforms.h"
+#include "tests/support/managerfakes.h"
+#include "tests/support/recordingprocessstarter.h"
+#include "tests/support/tempfolder.h"
 
 #include <QApplication>
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/processstarter.h"
+#include "platform/window/processstarter.h"
 
 #include <functional>
 #include <vector>

@@ -7,13 +7,13 @@
 // manager's writer also writes records 1, 3, 5, 6 and remin.ini, kv2's writer pset.dat.
 // The checker exits 1 with the reason at the first file that does not hold something a
 // writer wrote or the fixture held.
-#include "filebytes.h"
-#include "notefile.h"
-#include "notepositionfile.h"
-#include "reminderschedulefile.h"
-#include "settingsrecord.h"
-#include "settingsrecordfile.h"
-#include "systemclock.h"
+#include "core/files/filebytes.h"
+#include "core/formats/notefile.h"
+#include "core/formats/notepositionfile.h"
+#include "core/formats/settingsrecord.h"
+#include "core/formats/settingsrecordfile.h"
+#include "core/reminders/reminderschedulefile.h"
+#include "core/time/systemclock.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,7 +4,7 @@
 // One line per Unicode character with the bytes it is stored as ("-" when it cannot be),
 // then one line per byte sequence of one to four bytes with the text it reads as, then
 // each lead byte's two-byte sequences read as one run, all in hexadecimal.
-#include "gb18030.h"
+#include "core/text/gb18030.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,0 +1,10 @@
+#include "platform/desktop/xpstyle.h"
+
+namespace kivora::xpstyle {
+
+bool InitStyles()
+{
+    return true;
+}
+
+}  // namespace kivora::xpstyle
