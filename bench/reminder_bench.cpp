@@ -27,6 +27,7 @@
 #include <vector>
 
 using namespace kivora;
+using namespace kivora::manager;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
@@ -43,4 +43,4 @@ void delay(float seconds, const Clock &clock)
     }
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 // An X display name without its screen number and without a host that means this
@@ -32,4 +32,4 @@ bool DisplayName::sameServer(const QString &first, const QString &second)
     return serverOf(first) == serverOf(second);
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace kivora {
+namespace kivora::manager {
 
 // The name of the display a program shows its windows on (":1", "wayland-0"), so that a
 // second start can tell whether the running manager is on the user's screen at all.
@@ -14,4 +14,4 @@ public:
     static bool sameServer(const QString &first, const QString &second);
 };
 
-}  // namespace kivora
+}  // namespace kivora::manager

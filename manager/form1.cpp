@@ -38,7 +38,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 const QString kTitle = QStringLiteral("Kivora v2.2");
@@ -659,4 +659,4 @@ void Form1::onCommitData(QSessionManager &manager)
         manager.cancel();
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

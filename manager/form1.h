@@ -26,10 +26,15 @@ class QTreeWidgetItem;
 
 namespace kivora {
 
-class Form2;
 class NoteFileWatcher;
 class FormTimer;
 class Label;
+
+}  // namespace kivora
+
+namespace kivora::manager {
+
+class Form2;
 
 class Form1 : public Form {
     Q_OBJECT
@@ -160,4 +165,4 @@ private:
     QString m_savedEditorText;
 };
 
-}  // namespace kivora
+}  // namespace kivora::manager

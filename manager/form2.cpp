@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace kivora {
+namespace kivora::manager {
 
 Form2::Form2(QWidget *mainWindow)
     // Not a child of the main window, which is disabled while the box shows (a child
@@ -44,4 +44,4 @@ void Form2::onCommand1Click()
     unload();
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

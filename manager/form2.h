@@ -6,7 +6,7 @@
 class QLabel;
 class QPushButton;
 
-namespace kivora {
+namespace kivora::manager {
 
 class Form2 : public Form {
     Q_OBJECT
@@ -26,4 +26,4 @@ private:
     QWidget *m_mainWindow;
 };
 
-}  // namespace kivora
+}  // namespace kivora::manager

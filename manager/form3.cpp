@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace kivora {
+namespace kivora::manager {
 
 Form3::Form3(QWidget *parent)
     : Form(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -26,4 +26,4 @@ void Form3::onLoad()
     ShockwaveFlash1->setPlaying(true);
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -3,7 +3,7 @@
 
 #include "framework/form.h"
 
-namespace kivora {
+namespace kivora::manager {
 
 class LogoAnimation;
 
@@ -19,4 +19,4 @@ protected:
     void onLoad() override;
 };
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -23,7 +23,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 
@@ -387,4 +387,4 @@ void Form4::onCommand4Click()
     forms.showForm5Modal();
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

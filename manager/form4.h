@@ -15,6 +15,11 @@ namespace kivora {
 
 class CheckBox;
 class OptionButton;
+
+}  // namespace kivora
+
+namespace kivora::manager {
+
 class ReminderForms;
 
 class Form4 : public Form {
@@ -90,4 +95,4 @@ std::optional<double> marginValue(const std::string &text);
 // keypad's digits 96 to 105, Delete 46, Backspace 8); 0 for keys without one here.
 int windowsKeyCode(int qtKey, bool keypad);
 
-}  // namespace kivora
+}  // namespace kivora::manager

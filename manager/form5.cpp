@@ -23,7 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 constexpr int kPreviewCharacters = 20;
@@ -288,4 +288,4 @@ void Form5::ring()
     m_forms.reportReminderNotShown(m_armedSlot);
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -16,6 +16,11 @@ namespace kivora {
 class DropDownList;
 class FormTimer;
 class OptionButton;
+
+}  // namespace kivora
+
+namespace kivora::manager {
+
 class ReminderForms;
 
 class Form5 : public Form {
@@ -76,4 +81,4 @@ private:
     DueSeconds *m_due = nullptr;  // kept by `m_forms`, so it outlives this form
 };
 
-}  // namespace kivora
+}  // namespace kivora::manager

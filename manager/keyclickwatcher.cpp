@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-namespace kivora {
+namespace kivora::manager {
 
 KeyClickWatcher::KeyClickWatcher(QWidget *widget, std::function<void()> onClick)
     : QObject(widget), m_onClick(std::move(onClick))
@@ -24,4 +24,4 @@ bool KeyClickWatcher::eventFilter(QObject *, QEvent *event)
     return true;
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

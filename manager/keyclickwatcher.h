@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace kivora {
+namespace kivora::manager {
 
 // Enter, Return and Space on a widget (a tree's current node) act as a click on it.
 class KeyClickWatcher : public QObject {
@@ -20,4 +20,4 @@ private:
     std::function<void()> m_onClick;
 };
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 // 0 before `from`, 1 after `to`, eased in between.
@@ -102,4 +102,4 @@ void LogoAnimation::paintEvent(QPaintEvent *)
     }
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace kivora {
+namespace kivora::manager {
 
 // The splash's logo animation, drawn frame by frame: three notes fly in and settle, the
 // pin drops onto them and the name fades in. 63 frames at 24 frames a second, played once.
@@ -33,4 +33,4 @@ private:
     bool m_loop = false;
 };
 
-}  // namespace kivora
+}  // namespace kivora::manager

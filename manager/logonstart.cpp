@@ -7,7 +7,7 @@
 
 #include <QAction>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 constexpr const char *kNoteEntry = "Quillary2";
@@ -90,4 +90,4 @@ void LogOnStart::toggleNoteStart(QWidget *parent)
     writeRecord(static_cast<int>(SettingsRecord::NoteAutostart), m_rememberedNoteStart, parent);
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace kivora {
+namespace kivora::manager {
 
 inline const QString kSetNoteStartCaption = QStringLiteral("设定便条开机启动");
 inline const QString kCancelNoteStartCaption = QStringLiteral("取消便条开机启动");
@@ -42,4 +42,4 @@ private:
     int m_rememberedNoteStart = 0;
 };
 
-}  // namespace kivora
+}  // namespace kivora::manager

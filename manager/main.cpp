@@ -22,7 +22,7 @@
 #include <QApplication>
 #include <QSessionManager>
 
-namespace kivora {
+namespace kivora::manager {
 
 // The manager's entry procedure.
 int Main(QApplication &app)
@@ -62,7 +62,7 @@ int Main(QApplication &app)
     return QApplication::exec();
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager
 
 int main(int argc, char *argv[])
 {
@@ -76,5 +76,5 @@ int main(int argc, char *argv[])
     kivora::useChineseStandardTexts(app);
     // The program ends when its last form is unloaded, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
-    return kivora::Main(app);
+    return kivora::manager::Main(app);
 }

@@ -4,7 +4,7 @@
 #include <QFontDialog>
 #include <QMenu>
 
-namespace kivora {
+namespace kivora::manager {
 
 void useQtDialogs(ManagerServices &services)
 {
@@ -20,4 +20,4 @@ void useQtDialogs(ManagerServices &services)
     services.popUpMenu = [](QMenu *menu, const QPoint &place) { menu->exec(place); };
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

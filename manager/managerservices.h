@@ -14,6 +14,11 @@ class QPoint;
 namespace kivora {
 
 class CdTray;
+
+}  // namespace kivora
+
+namespace kivora::manager {
+
 class TrayIcon;
 
 // What the manager's main window takes from outside; tests hand in their own.
@@ -33,4 +38,4 @@ struct ManagerServices {
 // The dialogs and the pop-up of Qt, for the real program.
 void useQtDialogs(ManagerServices &services);
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -2,7 +2,7 @@
 
 #include "platform/window/windowrequests.h"
 
-namespace kivora {
+namespace kivora::manager {
 
 int trayMouseMessageOf(QSystemTrayIcon::ActivationReason reason)
 {
@@ -61,4 +61,4 @@ void QtTrayIcon::showBalloon(const TrayData &data)
         m_icon.showMessage(data.infoTitle, data.info, QSystemTrayIcon::Information, data.timeoutMs);
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QSystemTrayIcon>
 
-namespace kivora {
+namespace kivora::manager {
 
 // The tray icon through Qt's own, its activations told as the icon's mouse messages.
 class QtTrayIcon final : public TrayIcon {
@@ -29,4 +29,4 @@ private:
 // the left button, the context request one of the right; 0 for none.
 int trayMouseMessageOf(QSystemTrayIcon::ActivationReason reason);
 
-}  // namespace kivora
+}  // namespace kivora::manager

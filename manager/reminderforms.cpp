@@ -14,7 +14,7 @@
 
 #include <QLabel>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 // The first line that shows anything, so a note opening with an empty line still says
@@ -150,4 +150,4 @@ void ReminderForms::showForm4Modal()
     form4->showModal();
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

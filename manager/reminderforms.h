@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace kivora {
+namespace kivora::manager {
 
 class Form4;
 class Form5;
@@ -69,4 +69,4 @@ private:
     std::optional<Watch> m_watch;
 };
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -14,6 +14,11 @@ class DesktopNotifier;
 class ProcessStarter;
 class SoundPlayer;
 
+}  // namespace kivora
+
+namespace kivora::manager {
+
+
 // What the settings and reminder dialogs take from outside; tests hand in their own.
 struct ReminderServices {
     std::filesystem::path programFolder;
@@ -33,4 +38,4 @@ struct MainWindowControls {
     QAction *munautorun = nullptr;
 };
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -4,7 +4,7 @@
 #include "manager/displayname.h"
 #include "platform/window/singleinstance.h"
 
-namespace kivora {
+namespace kivora::manager {
 
 void RunningManager::meet(const SingleInstance &singleInstance)
 {
@@ -17,4 +17,4 @@ void RunningManager::meet(const SingleInstance &singleInstance)
                  MsgBoxStyle::OkInformation, QStringLiteral("注意"));
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -4,6 +4,11 @@ namespace kivora {
 
 class SingleInstance;
 
+}  // namespace kivora
+
+namespace kivora::manager {
+
+
 // What a second start of the manager does about the one already running for this user.
 class RunningManager {
 public:
@@ -13,4 +18,4 @@ public:
     static void meet(const SingleInstance &singleInstance);
 };
 
-}  // namespace kivora
+}  // namespace kivora::manager

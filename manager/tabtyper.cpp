@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
-namespace kivora {
+namespace kivora::manager {
 
 TabTyper::TabTyper(QPlainTextEdit *editor) : QObject(editor), m_editor(editor)
 {
@@ -22,4 +22,4 @@ bool TabTyper::eventFilter(QObject *, QEvent *event)
     return true;
 }
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -4,7 +4,7 @@
 
 class QPlainTextEdit;
 
-namespace kivora {
+namespace kivora::manager {
 
 // Tab moves the focus out of a text editor as in the dialogs; Ctrl+Tab types a tab.
 class TabTyper : public QObject {
@@ -18,4 +18,4 @@ private:
     QPlainTextEdit *m_editor;
 };
 
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-namespace kivora {
+namespace kivora::manager {
 
 // What the tray icon shows: its tip, and the balloon with its title, text and timeout.
 struct TrayData {
@@ -39,4 +39,4 @@ Q_SIGNALS:
     void callback(int mouseMessage);
 };
 
-}  // namespace kivora
+}  // namespace kivora::manager

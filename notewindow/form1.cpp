@@ -36,7 +36,7 @@
 #include <QPixmap>
 #include <QScreen>
 
-namespace kivora {
+namespace kivora::notewindow {
 namespace {
 
 constexpr int kTranslucentAlpha = 120;
@@ -516,4 +516,4 @@ void Form1::moveEvent(QMoveEvent *event)
     m_pinDrag->windowMoved();
 }
 
-}  // namespace kivora
+}  // namespace kivora::notewindow

@@ -20,6 +20,11 @@ namespace kivora {
 
 class FormTimer;
 class NoteFileWatcher;
+
+}  // namespace kivora
+
+namespace kivora::notewindow {
+
 class PinDrag;
 
 // The note window: one of the three notes on the desktop, translucent until the pointer
@@ -108,4 +113,4 @@ private:
     bool m_toldPlaceFileKept = false;
 };
 
-}  // namespace kivora
+}  // namespace kivora::notewindow

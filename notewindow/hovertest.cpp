@@ -1,6 +1,6 @@
 #include "notewindow/hovertest.h"
 
-namespace kivora {
+namespace kivora::notewindow {
 
 bool pointerIsOver(int x, int y, double twipsPerPixelX, double twipsPerPixelY, const TwipsRect &window)
 {
@@ -10,4 +10,4 @@ bool pointerIsOver(int x, int y, double twipsPerPixelX, double twipsPerPixelY, c
            && window.top <= pointerY && pointerY <= window.top + window.height;
 }
 
-}  // namespace kivora
+}  // namespace kivora::notewindow

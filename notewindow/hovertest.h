@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kivora {
+namespace kivora::notewindow {
 
 struct TwipsRect {
     double left = 0;
@@ -14,4 +14,4 @@ struct TwipsRect {
 // row just below it count as over it.
 bool pointerIsOver(int x, int y, double twipsPerPixelX, double twipsPerPixelY, const TwipsRect &window);
 
-}  // namespace kivora
+}  // namespace kivora::notewindow

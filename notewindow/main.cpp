@@ -27,10 +27,10 @@ int main(int argc, char *argv[])
     kivora::SystemClock clock;
     kivora::DetachedProcessStarter processStarter;
     kivora::SingleInstance singleInstance(QStringLiteral("kv2"));
-    kivora::NoteWindowServices services{kivora::ProgramInfo::programFolder(), &clock,
+    kivora::notewindow::NoteWindowServices services{kivora::ProgramInfo::programFolder(), &clock,
                                         &processStarter, &singleInstance, {},
                                         kivora::reminderNoteFromArguments(QApplication::arguments().mid(1))};
-    kivora::NoteWindow noteWindow(services);
+    kivora::notewindow::NoteWindow noteWindow(services);
     if (!noteWindow.start())
         return 0;
     return QApplication::exec();

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace kivora {
+namespace kivora::notewindow {
 
 bool NotePlacement::isOnAnyScreen(const QRect &window, const QList<QRect> &screens)
 {
@@ -23,4 +23,4 @@ QPoint NotePlacement::shownAt(const QRect &stored, const QPoint &resetPlace, con
     return ScreenPlacement::keptOnScreen(reset, primaryArea);
 }
 
-}  // namespace kivora
+}  // namespace kivora::notewindow

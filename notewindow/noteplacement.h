@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QRect>
 
-namespace kivora {
+namespace kivora::notewindow {
 
 // Where the note window shows for the place it has stored. A place the user chose stays
 // as it is while any part of the window lies on some screen, even partly off the
@@ -20,4 +20,4 @@ public:
     static bool isOnAnyScreen(const QRect &window, const QList<QRect> &screens);
 };
 
-}  // namespace kivora
+}  // namespace kivora::notewindow

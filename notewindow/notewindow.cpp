@@ -3,7 +3,7 @@
 #include "core/files/leftbehindtemporaries.h"
 #include "notewindow/form1.h"
 
-namespace kivora {
+namespace kivora::notewindow {
 
 NoteWindow::NoteWindow(const NoteWindowServices &services) : m_services(services)
 {
@@ -50,4 +50,4 @@ void NoteWindow::reload()
     m_form->show();
 }
 
-}  // namespace kivora
+}  // namespace kivora::notewindow

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-namespace kivora {
+namespace kivora::notewindow {
 
 
 // Runs the note window: loads Form1 and, after each save, closes it and loads it afresh
@@ -30,4 +30,4 @@ private:
     QPointer<Form1> m_form;
 };
 
-}  // namespace kivora
+}  // namespace kivora::notewindow

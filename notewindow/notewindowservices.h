@@ -14,6 +14,11 @@ class Clock;
 class ProcessStarter;
 class SingleInstance;
 
+}  // namespace kivora
+
+namespace kivora::notewindow {
+
+
 // What the note window takes from outside; tests hand in their own.
 struct NoteWindowServices {
     std::filesystem::path programFolder;
@@ -26,4 +31,4 @@ struct NoteWindowServices {
     std::optional<NoteSlot> reminderNote;
 };
 
-}  // namespace kivora
+}  // namespace kivora::notewindow

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace kivora {
+namespace kivora::notewindow {
 namespace {
 
 // The window system reports no end of its move loop; a window that has not moved for
@@ -78,4 +78,4 @@ void PinDrag::windowMoved()
         m_settle.start();
 }
 
-}  // namespace kivora
+}  // namespace kivora::notewindow

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace kivora {
+namespace kivora::notewindow {
 
 // Moves the note window while the left button holds its pin, then has the position
 // stored. The drag starts once the pointer has moved further than a double-click may
@@ -42,4 +42,4 @@ private:
     Mode m_mode = Mode::Idle;
 };
 
-}  // namespace kivora
+}  // namespace kivora::notewindow

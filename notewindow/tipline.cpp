@@ -1,6 +1,6 @@
 #include "notewindow/tipline.h"
 
-namespace kivora {
+namespace kivora::notewindow {
 namespace {
 
 std::string greetingFor(int hour)
@@ -31,4 +31,4 @@ std::string tipLineFor(int hour, int second)
     return "Kivora 桌面便条 2.2";
 }
 
-}  // namespace kivora
+}  // namespace kivora::notewindow

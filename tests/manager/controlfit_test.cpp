@@ -19,7 +19,7 @@
 #include <QStyleOption>
 #include <QTimer>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 using test::ManagerTest;
@@ -238,4 +238,4 @@ TEST_F(ControlFit, EveryTextOfTheSettingsDialogIsReadable)
 }
 
 }  // namespace
-}  // namespace kivora
+}  // namespace kivora::manager

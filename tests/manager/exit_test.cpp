@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 using test::ManagerTest;
@@ -444,4 +444,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -21,7 +21,7 @@
 #include <QTimer>
 
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 using test::ManagerTest;
@@ -610,4 +610,4 @@ TEST(SplashWait, SleepsBetweenEventsAndEndsOnTheClockNotBefore)
 }
 
 }  // namespace
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -14,7 +14,7 @@
 
 #include <limits>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 using test::ManagerTest;
@@ -424,4 +424,4 @@ TEST_F(Form4Test, AdvancedSettingsHandOverToTheReminderSetupForTheChosenNote)
 }
 
 }  // namespace
-}  // namespace kivora
+}  // namespace kivora::manager

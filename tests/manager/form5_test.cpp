@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 using test::configRecords;
@@ -569,4 +569,4 @@ TEST_F(Form5Test, TheArmedTimerTicksOnTheClocksSecondBoundaries)
 }
 
 }  // namespace
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 using test::ManagerTest;
@@ -134,4 +134,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace kivora
+}  // namespace kivora::manager

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace kivora {
+namespace kivora::manager {
 namespace {
 
 struct DisplayPair {
@@ -94,4 +94,4 @@ TEST(SecondManagerStart, AManagerThatNamedNoDisplayIsBroughtForward)
 }
 
 }  // namespace
-}  // namespace kivora
+}  // namespace kivora::manager

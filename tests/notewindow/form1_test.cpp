@@ -24,7 +24,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-namespace kivora {
+namespace kivora::notewindow {
 namespace {
 
 using test::TempFolder;
@@ -764,4 +764,4 @@ TEST_F(SavedByTheManager, TheWindowReloadedAfterItsOwnSaveFollowsToo)
 }
 
 }  // namespace
-}  // namespace kivora
+}  // namespace kivora::notewindow

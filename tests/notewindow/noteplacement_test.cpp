@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kivora {
+namespace kivora::notewindow {
 namespace {
 
 // Two screens side by side, the right one lower and smaller; the note window is 213 x 257.
@@ -55,4 +55,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace kivora
+}  // namespace kivora::notewindow

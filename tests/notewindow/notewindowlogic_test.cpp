@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kivora {
+namespace kivora::notewindow {
 namespace {
 
 struct TipCase {
@@ -51,4 +51,4 @@ TEST(HoverTest, AllFourEdgesCountAsOver)
 }
 
 }  // namespace
-}  // namespace kivora
+}  // namespace kivora::notewindow

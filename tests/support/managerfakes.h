@@ -16,6 +16,8 @@
 
 namespace kivora::test {
 
+using namespace kivora::manager;
+
 // A notification area that remembers what it was asked to show.
 class FakeTrayIcon final : public TrayIcon {
 public:

@@ -23,6 +23,8 @@
 
 namespace kivora::test {
 
+using namespace kivora::manager;
+
 // config.dat with the six records; `digits` gives records 1, 3, 4, 5 and 6 in order.
 inline std::string configRecords(const std::string &digits)
 {
