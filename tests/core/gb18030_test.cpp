@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <iconv.h>
 #include <random>
+#include <time.h>
 #include <vector>
 
 namespace kivora {
@@ -86,18 +86,27 @@ TEST(NoteFileFormat, WholenessOfTheBytesIsThatOfTheirDecodedText)
     EXPECT_LT(whole, 19000);
 }
 
+// The processor time of this thread alone: other work on a loaded machine takes turns
+// with it, which would lengthen wall time but not this.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The shortest of a few runs of each, taken in turns: a loaded machine only ever makes
-// a run longer, and the turns give both the same share of the load.
+// a run longer (colder caches), and the turns give both the same share of the load.
 std::vector<double> shortestSecondsToDecode(const std::vector<std::string> &inputs)
 {
     std::vector<double> shortest(inputs.size(), 1e9);
     for (int run = 0; run < 5; ++run) {
         for (size_t i = 0; i < inputs.size(); ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadSeconds();
             const std::string utf8 = gb18030ToUtf8(inputs[i]);
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            const double took = threadSeconds() - start;
             EXPECT_FALSE(utf8.empty());
-            shortest[i] = std::min(shortest[i], took.count());
+            shortest[i] = std::min(shortest[i], took);
         }
     }
     return shortest;
