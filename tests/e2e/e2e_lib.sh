@@ -349,7 +349,6 @@ wait_for_manager_clock_past() {
   done
 }
 
-
 # ---- The note window's starts ---------------------------------------------------------
 
 # count_note_window_starts FOLDER: the folder's kv2 becomes a script that notes each start
