@@ -12,17 +12,9 @@ source "$(dirname "$0")/e2e_lib.sh"
 built=$1
 limit=$((256 * 1024))  # the size limit the programs state in their notice ("256 KB")
 
-# Note 1 is the current note; the manager starts shown.
-config='[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=1[remin]=0[dskvr]=0'
-
-# new_fixture NAME: a program folder with both programs and config.dat, and no note yet.
-new_fixture() {
-  local folder
-  folder=$(make_program_folder "$1 folder" "$built/kv2" "$built/quillary2")
-  printf "$config" > "$folder/config.dat"
-  give_to_user "$folder"
-  echo "$folder"
-}
+# big_fixture NAME: a program folder with both programs and config.dat, and no note yet:
+# note 1 is the current note; the manager starts shown.
+big_fixture() { new_fixture "$1 folder" "kv2 quillary2" records=0-0100; }
 
 # note_of_size BYTES: a valid note file of BYTES bytes, its text "便条" and then digits.
 note_of_size() {
@@ -37,7 +29,7 @@ note_of_size() {
 window_of() {
   case $1 in
     kv2) find_window class kv2 ;;
-    quillary2) find_window name '^Kivora v2\.2$' ;;
+    quillary2) find_window name "$manager_title_pattern" ;;
   esac
 }
 type_into() {
@@ -83,9 +75,9 @@ start_x_server
 for program in kv2 quillary2; do
   # ---- 1. Damaged just under the limit, against a small note ------------------------
   # Three starts of each, taken in turns; their middle times are compared.
-  small=$(new_fixture "$program small")
+  small=$(big_fixture "$program small")
   note_of_size 200 > "$small/note.dat"
-  damaged=$(new_fixture "$program damaged")
+  damaged=$(big_fixture "$program damaged")
   head -c $((limit - 1)) /dev/zero | tr '\0' '\377' > "$damaged/note.dat"
   small_times=() damaged_times=()
   for _ in 1 2 3; do
@@ -106,7 +98,7 @@ for program in kv2 quillary2; do
 
   # ---- 2. Beyond the limit ---------------------------------------------------------
   for case_name in "10 MB of 0xFF" "10 MB note, scale 2, read-only folder"; do
-    folder=$(new_fixture "$program $case_name")
+    folder=$(big_fixture "$program $case_name")
     factor=1 scale=()
     if [ "$case_name" = "10 MB of 0xFF" ]; then
       head -c $((10 << 20)) /dev/zero | tr '\0' '\377' > "$folder/note.dat"

@@ -52,24 +52,13 @@ rows=(
 )
 [ -n "${ROWS:-}" ] && mapfile -t rows < <(printf '%s\n' "${rows[@]}" | grep -E "$ROWS")
 
-note_file() {
-  printf '"12-14-2026 星期一 8:00:00","%s",16777215,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
-}
 texts=("" "便条一的字" "便条二的字" "便条三的字")
 note_names=("" note.dat note2.dat note3.dat)
 
-new_fixture() {
-  local folder
-  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
-    "$built/kvhelp.chm" "$built/readme.txt")
-  # Record 5 arms a reminder on note 2, so the manager reads remin.ini at its start.
-  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=2[remin]=2[dskvr]=0' > "$folder/config.dat"
-  printf '"00000|9:00:00","00000|9:00:00","00000|9:00:00"\r\n' > "$folder/remin.ini"
-  printf ' 600  1500 \r\n' > "$folder/pset.dat"
-  local slot
-  for slot in 1 2 3; do note_file "${texts[$slot]}" > "$folder/${note_names[$slot]}"; done
-  give_to_user "$folder"
-  echo "$folder"
+# Record 5 arms a reminder on note 2, so the manager reads remin.ini at its start.
+companion_fixture() {
+  new_fixture "$1 folder" all note1="${texts[1]}" note2="${texts[2]}" note3="${texts[3]}" records=0-0220 \
+    remin="00000|9:00:00,00000|9:00:00,00000|9:00:00" pset=600,1500
 }
 
 # spoil FOLDER FILE FAULT
@@ -91,7 +80,7 @@ notice() { xdotool search --onlyvisible --name '^注意$' 2>/dev/null | head -n1
 notice_gone() { [ -z "$(notice)" ]; }
 program_window() {
   if [ "$1" = kv2 ]; then xdotool search --onlyvisible --class kv2 2>/dev/null | head -n1
-  else xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; fi
+  else main_window; fi
 }
 program_window_shown() { [ -n "$(program_window "$1")" ]; }
 # file_sums FOLDER: one line per note file, its checksum or "none" when it cannot be read.
@@ -112,17 +101,14 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 start_x_server
-trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
-  --transparent false >/dev/null 2>&1 &
-e2e_pids+=("$!")
-find_window class trayer >/dev/null || fail "trayer showed no notification area"
+start_tray_host
 
 row_number=0
 for row in "${rows[@]}"; do
   read -r program file fault factor expected <<< "$row"
   what="$program with $file $fault (x$factor)"
   row_number=$((row_number + 1))
-  folder=$(new_fixture "row $row_number")
+  folder=$(companion_fixture "row $row_number")
   spoil "$folder" "$file" "$fault"
   before=$(file_sums "$folder")
 

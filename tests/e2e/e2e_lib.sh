@@ -78,6 +78,31 @@ start_window_manager() {
   wait_until 60 window_manager_running || fail "openbox did not start within 60 s"
 }
 
+# ---- Program folders ------------------------------------------------------------------
+
+# new_fixture NAME FILES [ITEM...]: a program folder (see make_program_folder) holding
+# copies of the built FILES (names in $built, space-separated; "all" for the programs,
+# doorbell.wav, kvhelp.chm and readme.txt) and the ITEMs written through the programs'
+# own save functions by kvfixture: noteN=TEXT, look=COLOUR,FONT,SIZE,BOLD,ITALIC (of the
+# notes), records=DIGITS ("-" leaves a record unwritten), pset=TOP,LEFT, remin=E1,E2,E3.
+# Prints its path.
+new_fixture() {
+  local folder name=$1 files=$2 file copies=()
+  shift 2
+  [ "$files" = all ] && files="quillary2 kv2 doorbell.wav kvhelp.chm readme.txt"
+  for file in $files; do copies+=("$built/$file"); done
+  folder=$(make_program_folder "$name" "${copies[@]}")
+  write_fixture "$folder" "$@"
+  echo "$folder"
+}
+
+# write_fixture FOLDER ITEM...: writes the ITEMs (see new_fixture) into FOLDER, which the
+# test user then owns.
+write_fixture() {
+  [ $# -eq 1 ] || "$KIVORA_FIXTURE" "$@" || fail "kvfixture could not write into $1"
+  give_to_user "$1"
+}
+
 # make_program_folder NAME FILE...: a program folder (with a blank in its name) holding
 # copies of the given files, writable by the test user; prints its path.
 make_program_folder() {
@@ -129,17 +154,32 @@ find_window() {
   echo "$id"
 }
 
+# ---- The manager's main window, found by its title ------------------------------------
+
+[ -n "${KIVORA_MANAGER_TITLE:-}" ] && [ -x "${KIVORA_FIXTURE:-}" ] \
+  || fail "KIVORA_MANAGER_TITLE and KIVORA_FIXTURE are unset: run the script through ctest"
+manager_title_pattern="^$(sed 's/[][\.*^$+?(){}|]/\\&/g' <<< "$KIVORA_MANAGER_TITLE")\$"
+main_window() { xdotool search --onlyvisible --name "$manager_title_pattern" 2>/dev/null | head -n1; }
+main_window_shown() { [ -n "$(main_window)" ]; }
+main_window_hidden() { [ -z "$(main_window)" ]; }
+
 # ---- What a text box shows, read through the clipboard ----------------------------------
 
 clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
 clipboard_copied() { [ "$(clipboard)" != none ]; }
 
-# copy_text_box X Y WHAT: clicks the text box at X,Y, selects all, copies, and prints the
-# copy once it has arrived. When none arrives within 60 s (an empty box copies nothing),
-# it fails saying so: a copy that came late is not a wrong text.
-copy_text_box() {
+# copy_at X Y: the select-and-copy gesture on the text box at X,Y: the clipboard first
+# holds "none", then the box is clicked, all of it selected and copied.
+copy_at() {
   printf 'none' | xclip -selection clipboard
   xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
+}
+
+# copy_text_box X Y WHAT: copies the text box at X,Y and prints the copy once it has
+# arrived. When none arrives within 60 s (an empty box copies nothing), it fails saying
+# so: a copy that came late is not a wrong text.
+copy_text_box() {
+  copy_at "$1" "$2"
   wait_until 60 clipboard_copied \
     || fail "$3: no copy of its text box arrived within 60 s (the box is empty, or the keys were not taken in time)"
   clipboard
@@ -192,8 +232,9 @@ menu_open() {
   return 1
 }
 
-# What a program shows is read through the clipboard (select all, copy).
-clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
+# record FOLDER N: the Nth record of the folder's config.dat, as it stands.
+record() { head -c $(($2 * 9)) "$1/config.dat" | tail -c 9; }
+record_is() { [ "$(record "$1" "$2")" = "$3" ]; }
 clipboard_is() { [ "$(clipboard)" = "$1" ]; }
 file_changed_from() { [ "$(md5sum < "$1")" != "$2" ]; }
 
@@ -202,8 +243,7 @@ file_changed_from() { [ "$(md5sum < "$1")" != "$2" ]; }
 shows() {
   local _
   for _ in $(seq 20); do
-    printf 'none' | xclip -selection clipboard
-    xdotool mousemove "$1" "$2" sleep 0.2 click 1 sleep 0.2 key ctrl+a sleep 0.1 key ctrl+c
+    copy_at "$1" "$2"
     wait_until 2 clipboard_is "$3" && return 0
   done
   return 1
@@ -252,6 +292,23 @@ choose_tray_item() {
 
 # ---- The manager's faked clock -----------------------------------------------------------
 
+# need_faketime: sets faketime_library, or fails when libfaketime was not found.
+need_faketime() {
+  faketime_library=${KIVORA_FAKETIME:-}
+  [ -r "$faketime_library" ] || fail "libfaketime is not installed"
+}
+
+# set_clock FILE SECONDS: the wall clock of every process that reads FILE
+# (FAKETIME_TIMESTAMP_FILE) runs on from that moment (seconds since 1970), as an offset
+# from the real clock.
+set_clock() {
+  local offset=$(($2 - $(date +%s)))
+  [ "$offset" -lt 0 ] || offset="+$offset"
+  echo "$offset" > "$1.tmp"
+  chmod 644 "$1.tmp"
+  mv "$1.tmp" "$1"
+}
+
 # start_clock_probe VAR=VALUE...: a process with the given libfaketime settings writes the
 # time it sees (seconds since 1970) into $e2e_work/fake-now five times a second; sets
 # clock_probe. Start it after the manager's main window shows: a faked clock given as a
@@ -284,10 +341,40 @@ manager_clock_changed_from() { local now; now=$(manager_clock_print "$1") && [ "
 wait_for_manager_clock_past() {
   local before _
   wait_until 240 fake_clock_passed "$1" || fail "the faked clock did not pass $(date -d "@$1")"
-  manager_window=$(find_window name '^Kivora v2\.2$') || fail "the manager's main window is not shown"
+  manager_window=$(find_window name "$manager_title_pattern") || fail "the manager's main window is not shown"
   for _ in 1 2 3; do
     before=$(manager_clock_print "$2") || fail "the manager's clock could not be read from the screen"
     wait_until 60 manager_clock_changed_from "$2" "$before" \
       || fail "the manager's clock stood still past $(date -d "@$1")"
   done
+}
+
+# ---- The note window's starts ---------------------------------------------------------
+
+# count_note_window_starts FOLDER: the folder's kv2 becomes a script that notes each start
+# in $starts and then runs the real one under the same name, so a start shows even where
+# a running note window takes it over without a window of its own.
+count_note_window_starts() {
+  mv "$1/kv2" "$1/kv2.real"
+  starts=$e2e_work/kv2-starts.$RANDOM
+  : > "$starts"
+  chmod 666 "$starts"
+  printf '#!/bin/bash\necho started >> "%s"\nexec -a "$0" "$(dirname "$0")/kv2.real" "$@"\n' "$starts" > "$1/kv2"
+  chmod 755 "$1/kv2"
+}
+note_window_starts() { wc -l < "$starts"; }
+
+# ---- A private session bus --------------------------------------------------------------
+
+# start_session_bus: a session bus of the test user on a socket of its own; sets
+# bus_address and bus_pid (the daemon's own, so a caller may end it).
+start_session_bus() {
+  local report="$e2e_work/bus.$RANDOM"
+  HOME="$e2e_home" XDG_RUNTIME_DIR="$e2e_home/runtime" "${user_runner[@]}" dbus-daemon --session --nofork \
+    --nopidfile --nosyslog --address="unix:path=$e2e_home/runtime/bus-${report##*.}" --print-address=3 \
+    3>"$report" 2>"$e2e_work/bus.log" &
+  bus_pid=$!
+  e2e_pids+=("$bus_pid")
+  wait_until 30 test -s "$report" || fail "the session bus did not start: $(cat "$e2e_work/bus.log")"
+  bus_address=$(head -n1 "$report")
 }

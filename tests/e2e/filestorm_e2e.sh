@@ -18,13 +18,6 @@ cp "$2" "$storm"
 unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of trayer
 storm_seconds=${STORM_SECONDS:-25}
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
-main_window_shown() { [ -n "$(main_window)" ]; }
 
 # shown_text_is_known X Y WHAT: the text box at X,Y, selected and copied, holds a known text.
 shown_text_is_known() {
@@ -53,16 +46,12 @@ manager_reads() {
   kill -KILL "$manager"; wait "$manager" 2>/dev/null || true
 }
 
-# new_fixture NAME: a program folder with both programs and the files the writers save.
-new_fixture() {
-  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
-    "$built/kvhelp.chm" "$built/readme.txt")
+# storm_fixture NAME: a program folder with both programs and the files the writers save.
+storm_fixture() {
+  folder=$(new_fixture "$1 folder" all look=16777215,,12,0,0 note2=原来的便条 \
+    remin="00000|9:00:00,00000|9:00:00,00000|9:00:00" pset=585,7875)
+  # Record 2 holds what no program writes there, which every save must keep.
   printf '[kvrun]=0kivora-r2[mainR]=0[KVnum]=2[remin]=2[dskvr]=0' > "$folder/config.dat"
-  printf '"12-14-2026 星期一 8:00:00","原来的便条",16777215,"",12,#FALSE#,#FALSE#\r\n' \
-    | iconv -f UTF-8 -t GB18030 > "$folder/note2.dat"
-  printf '"00000|9:00:00","00000|9:00:00","00000|9:00:00"\r\n' > "$folder/remin.ini"
-  printf ' 585  7875 \r\n' > "$folder/pset.dat"
-  give_to_user "$folder"
   fixture_files=$(ls -A "$folder")
   "$storm" check "$folder" 0 >/dev/null || fail "the checker refuses the fixture"
 }
@@ -80,14 +69,11 @@ make_folder_take_no_new_file() {
 }
 
 start_x_server
-trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
-  --transparent false >/dev/null 2>&1 &
-e2e_pids+=("$!")
-find_window class trayer >/dev/null || fail "trayer showed no notification area"
+start_tray_host
 
 # storm_round NAME: the saves under kills with the checker and the programs reading.
 storm_round() {
-  new_fixture "$1"
+  storm_fixture "$1"
   [ "$1" = "in-place" ] && make_folder_take_no_new_file "$folder"
   "${user_runner[@]}" "$storm" check "$folder" "$storm_seconds" >"$e2e_work/check.log" 2>&1 &
   checker=$!

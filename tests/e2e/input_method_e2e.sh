@@ -18,31 +18,10 @@ built=$1
 engine_script="$(cd "$(dirname "$0")" && pwd)/ime_ibus_engine.py"
 committed="中文便签"
 
-note_line() {
-  printf '"12-14-2026 星期一 8:00:00","%s",0,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
-}
-
-# new_fixture NAME: a program folder with both programs; note 2 is the current note.
-new_fixture() {
-  local folder
-  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
-    "$built/kvhelp.chm" "$built/readme.txt")
-  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=2[remin]=0[dskvr]=0' > "$folder/config.dat"
-  printf '"00000|9:00:00","00000|9:00:00","00000|9:00:00"\r\n' > "$folder/remin.ini"
-  printf ' 600  1500 \r\n' > "$folder/pset.dat"
-  note_line "便条二" > "$folder/note2.dat"
-  give_to_user "$folder"
-  echo "$folder"
-}
-
-# start_session_bus: a private session bus of the test user; sets DBUS_SESSION_BUS_ADDRESS.
-start_session_bus() {
-  local report="$e2e_work/bus.$RANDOM"
-  as_user dbus-daemon --session --fork --nosyslog --print-address=1 --print-pid=1 > "$report" \
-    || fail "no session bus"
-  export DBUS_SESSION_BUS_ADDRESS
-  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$report")
-  e2e_pids+=("$(sed -n 2p "$report")")
+# im_fixture NAME: a program folder with both programs; note 2 is the current note.
+im_fixture() {
+  new_fixture "$1 folder" all note2=便条二 records=0-0200 remin="00000|9:00:00,00000|9:00:00,00000|9:00:00" \
+    pset=600,1500
 }
 
 # ---- ibus --------------------------------------------------------------------------
@@ -136,6 +115,7 @@ while read -r framework program factor manager access chosen_by; do
   start_x_server
   [ "$manager" = openbox ] && start_window_manager
   start_session_bus
+  export DBUS_SESSION_BUS_ADDRESS=$bus_address
   if [ "$chosen_by" = QT_IM_MODULE ]; then
     session_env=()
   else
@@ -149,7 +129,7 @@ while read -r framework program factor manager access chosen_by; do
     # No platform given (QT_QPA_PLATFORM emptied): the program itself takes X11.
     im_env=("${session_env[@]}" QT_QPA_PLATFORM= XMODIFIERS="@im=$im_server")
   fi
-  folder=$(new_fixture "$framework $program x$factor $chosen_by")
+  folder=$(im_fixture "$framework $program x$factor $chosen_by")
   if [ "$access" = read-only ]; then
     make_read_only "$folder"
     give_to_user "$folder/note2.dat" "$folder/config.dat"
@@ -164,12 +144,9 @@ while read -r framework program factor manager access chosen_by; do
     # A double-click on the text puts the box into edit mode.
     xdotool mousemove $((x + 100 * factor)) $((y + 150 * factor)) click --repeat 2 --delay 80 1
   else
-    trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
-      --transparent false >/dev/null 2>&1 &
-    e2e_pids+=("$!")
-    find_window class trayer >/dev/null || fail "trayer showed no notification area"
+    start_tray_host
     start_program program_pid "${im_env[@]}" QT_SCALE_FACTOR="$factor" "$folder/quillary2"
-    window=$(find_window name '^Kivora v2\.2$') || fail "$case_name: the manager showed no window"
+    window=$(find_window name "$manager_title_pattern") || fail "$case_name: the manager showed no window"
     read -r x y < <(window_position "$window")
     xdotool mousemove $((x + 150 * factor + 100)) $((y + 75 * factor)) click 1
   fi

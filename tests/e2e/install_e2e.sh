@@ -103,14 +103,10 @@ wait_until 10 holds_text note.dat " installed" || fail "the edit was not saved i
 kill "$note_pid"; process_ends "$note_pid" 10 || fail "kv2 did not end"
 
 # ---- 3. The manager through its desktop launcher --------------------------------------
-trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
-  --transparent false >/dev/null 2>&1 &
-e2e_pids+=("$!")
-tray=$(find_window class trayer) || fail "trayer showed no notification area"
+start_tray_host
 # gio launches the entry's Exec line and ends; the manager goes on.
 start_program launcher gio launch "$desktop_entry"
 wait "$launcher" || fail "gio could not launch $desktop_entry"
-main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
 wait_until 30 main_window || fail "the manager showed no main window"
 manager_pid=$(xdotool getwindowpid "$(main_window)")
 e2e_pids+=("$manager_pid")
@@ -126,8 +122,8 @@ e2e_pids+=("$note_pid")
 runs_installed "$note_pid" kv2 || fail "the manager started $(readlink "/proc/$note_pid/exe")"
 
 # ---- 4. Installing again, while both programs run ---------------------------------------
-printf '"00000|9:00:00","10000|8:30:00","00000|9:00:00"\r\n' > "$programs/remin.ini"
-give_to_user "$programs/remin.ini"
+as_user "$KIVORA_FIXTURE" "$programs" "remin=00000|9:00:00,10000|8:30:00,00000|9:00:00" \
+  || fail "the reminders could not be written"
 before=$(cd "$programs" && md5sum note.dat remin.ini config.dat)
 # Older programs in the folder, so both are copied again.
 as_user touch -d 2000-01-01 "$programs/kv2" "$programs/quillary2"

@@ -14,21 +14,9 @@
 source "$(dirname "$0")/e2e_lib.sh"
 built=$1
 
-# "12-14-2026 星期一 8:00:00", "便条二" in code page 936 bytes.
-note2='"12-14-2026 \xd0\xc7\xc6\xda\xd2\xbb 8:00:00","\xb1\xe3\xcc\xf5\xb6\xfe",0,"",12,#FALSE#,#FALSE#\r\n'
-# The note window was started for a reminder on note 2; note 1 is the current note.
-config='[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=1[remin]=2[dskvr]=1'
-
-# new_fixture NAME TOP LEFT: a program folder with kv2, config.dat, note2.dat, pset.dat.
-new_fixture() {
-  local folder
-  folder=$(make_program_folder "$1 folder" "$built/kv2")
-  printf "$config" > "$folder/config.dat"
-  printf "$note2" > "$folder/note2.dat"
-  printf ' %d  %d \r\n' "$2" "$3" > "$folder/pset.dat"
-  give_to_user "$folder"
-  echo "$folder"
-}
+# kv2_fixture NAME TOP LEFT: kv2 with note 2 ("便条二") and pset.dat; the note window was
+# started for a reminder on note 2, note 1 is the current note.
+kv2_fixture() { new_fixture "$1 folder" kv2 note2=便条二 records=0-0121 pset="$2,$3"; }
 
 # at_place WINDOW FACTOR X Y: the window stands at X,Y device pixels and pset.dat holds
 # that place in twips (15 a logical pixel, a logical pixel being FACTOR device pixels).
@@ -77,9 +65,9 @@ note2_saved_as() { iconv -f GB18030 -t UTF-8 "$folder/note2.dat" 2>/dev/null | g
 
 # ---- 1. No window manager ---------------------------------------------------------
 start_x_server
-folder=$(new_fixture plain 600 1500)
+folder=$(kv2_fixture plain 600 1500)
 # What a save killed before its rename leaves beside the note; the next save removes it.
-printf "$note2" > "$folder/.note2.dat.Kil1ed"
+cp "$folder/note2.dat" "$folder/.note2.dat.Kil1ed"
 chmod 600 "$folder/.note2.dat.Kil1ed"
 give_to_user "$folder/.note2.dat.Kil1ed"
 start_program kv2_pid "$folder/kv2"
@@ -110,7 +98,7 @@ case "$saved" in
   "\"$today "*'","便条二 call Li at 3",0,"",12,#FALSE#,#FALSE#'*) ;;
   *) fail "note2.dat holds: $saved" ;;
 esac
-[ "$(tail -c 27 "$folder/config.dat" | head -c 9)" = "[KVnum]=2" ] || fail "record 4 does not name note 2"
+record_is "$folder" 4 "[KVnum]=2" || fail "record 4 does not name note 2"
 leftovers=$(cd "$folder" && ls -A | grep '^\.' || true)
 [ -z "$leftovers" ] || fail "temporary files are left after saving: $leftovers"
 kill -0 "$kv2_pid" || fail "kv2 ended after saving"
@@ -129,7 +117,7 @@ kill -0 "$kv2_pid" || fail "the first kv2 ended"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
 # ---- 2. Scale factor 2 ------------------------------------------------------------
-folder=$(new_fixture scaled 600 1500)
+folder=$(kv2_fixture scaled 600 1500)
 start_program kv2_pid QT_SCALE_FACTOR=2 "$folder/kv2"
 window=$(find_window class kv2) || fail "kv2 showed no window at scale 2"
 expect_place "$window" 2 200 80 "opening at scale 2"
@@ -144,8 +132,9 @@ expect_place "$window" 2 1050 78 "a double-click on the pin at scale 2"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
 # ---- 3. A read-only program folder --------------------------------------------------
-folder=$(new_fixture "read-only" 600 1500)
-printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=2' > "$folder/config.dat"
+folder=$(kv2_fixture "read-only" 600 1500)
+rm "$folder/config.dat"
+write_fixture "$folder" records=0-02--
 make_read_only "$folder"
 before=$(cd "$folder" && md5sum ./*)
 start_program kv2_pid "$folder/kv2"
@@ -163,9 +152,9 @@ kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
 # A read-only folder whose note file may be written, at scale 2: the save goes into the
 # note file itself, whole, and nothing else changes.
-folder=$(new_fixture "read-only with a writable note" 600 1500)
-printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=2' > "$folder/config.dat"
-printf '"12-14-2026 x","%s",0,"",12,#FALSE#,#FALSE#\r\n' "$(head -c 3000 /dev/zero | tr '\0' a)" > "$folder/note2.dat"
+folder=$(kv2_fixture "read-only with a writable note" 600 1500)
+rm "$folder/config.dat"
+write_fixture "$folder" note2="$(head -c 3000 /dev/zero | tr '\0' a)" records=0-02--
 make_read_only "$folder"
 give_to_user "$folder/note2.dat" "$folder/config.dat"
 chmod u+w "$folder/note2.dat" "$folder/config.dat"
@@ -190,7 +179,7 @@ kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
 # A pset.dat the user may not read, at scale 2: a press on the pin tells the user and
 # leaves the stored place as it was.
-folder=$(new_fixture "unreadable place" 600 1500)
+folder=$(kv2_fixture "unreadable place" 600 1500)
 chmod 000 "$folder/pset.dat"
 start_program kv2_pid QT_SCALE_FACTOR=2 "$folder/kv2"
 window=$(find_window class kv2) || fail "kv2 showed no window with an unreadable pset.dat"
@@ -206,7 +195,7 @@ stop_x_server
 start_x_server
 echo "Xft.dpi: 144" | xrdb -merge
 start_window_manager
-folder=$(new_fixture managed 1500 1500)
+folder=$(kv2_fixture managed 1500 1500)
 start_program kv2_pid "$folder/kv2"
 window=$(find_window class kv2) || fail "kv2 showed no window under the window manager"
 expect_place "$window" 1.5 150 150 "opening at Xft.dpi 144"

@@ -14,24 +14,10 @@ source "$(dirname "$0")/e2e_lib.sh"
 built=$1
 unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of trayer
 
-note_line() {
-  printf '"12-14-2026 星期一 8:00:00","%s",8454143,"WenQuanYi Micro Hei",14,#FALSE#,#FALSE#\r\n' "$1" |
-    iconv -f UTF-8 -t GB18030
-}
+look="look=8454143,WenQuanYi Micro Hei,14,0,0"
+# follow_fixture NAME: both programs, note 2 current.
+follow_fixture() { new_fixture "$1 folder" all "$look" note2=原来的便条 records=0-0200 remin="00000|9:00:00,00000|9:00:00,00000|9:00:00"; }
 
-new_fixture() {
-  local folder
-  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
-    "$built/kvhelp.chm" "$built/readme.txt")
-  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=2[remin]=0[dskvr]=0' > "$folder/config.dat"
-  printf '"00000|9:00:00","00000|9:00:00","00000|9:00:00"\r\n' > "$folder/remin.ini"
-  note_line "原来的便条" > "$folder/note2.dat"
-  give_to_user "$folder"
-  echo "$folder"
-}
-
-main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
-main_window_shown() { [ -n "$(main_window)" ]; }
 question_open() { [ -n "$(xdotool search --onlyvisible --name '^提示$' 2>/dev/null)" ]; }
 
 # save_in_kv2 TEXT: edits the note window's note to end in TEXT and saves it.
@@ -51,11 +37,8 @@ e2e_pids+=("$!")
 
 for factor in 1 2; do
   start_x_server
-  trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
-    --transparent false >/dev/null 2>&1 &
-  e2e_pids+=("$!")
-  find_window class trayer >/dev/null || fail "trayer showed no notification area"
-  folder=$(new_fixture "follow x$factor")
+  start_tray_host
+  folder=$(follow_fixture "follow x$factor")
 
   start_program manager QT_SCALE_FACTOR=$factor "$folder/quillary2"
   wait_until 60 main_window_shown || fail "x$factor: the main window did not show"
@@ -104,15 +87,18 @@ done
 
 # A read-only program folder: the watch needs no write access.
 start_x_server
-folder=$(new_fixture "read-only")
+folder=$(follow_fixture "read-only")
 make_read_only "$folder"
 start_program manager "$folder/quillary2"
 wait_until 60 main_window_shown || fail "read-only: the main window did not show"
 read -r x y < <(window_position "$(main_window)")
 editor_x=$((x + 250)) editor_y=$((y + 75))
 shows "$editor_x" "$editor_y" "原来的便条" || fail "read-only: the manager's editor shows '$(clipboard)'"
-note_line "从外面换上的" > "$folder/note2.dat.new"
-mv "$folder/note2.dat.new" "$folder/note2.dat"
+# The new note is written elsewhere and moved in, as the root of the folder would.
+mkdir "$e2e_work/outside"
+write_fixture "$e2e_work/outside" "$look" note2=从外面换上的
+make_read_only "$e2e_work/outside"
+mv "$e2e_work/outside/note2.dat" "$folder/note2.dat"
 shows "$editor_x" "$editor_y" "从外面换上的" || fail "read-only: the manager kept '$(clipboard)'"
 kill -0 "$manager" || fail "read-only: the manager ended"
 kill -KILL "$manager" 2>/dev/null || true

@@ -14,23 +14,6 @@
 source "$(dirname "$0")/e2e_lib.sh"
 built=$1
 
-note_line() {
-  printf '"12-14-2026 星期一 8:00:00","%s",8454143,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
-}
-
-# new_fixture NAME: kv2 with three notes; record 4 names note 1.
-new_fixture() {
-  local folder
-  folder=$(make_program_folder "$1 folder" "$built/kv2")
-  note_line "便条 one" > "$folder/note.dat"
-  note_line "便条 two" > "$folder/note2.dat"
-  note_line "便条 three" > "$folder/note3.dat"
-  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=1[remin]=0[dskvr]=0' > "$folder/config.dat"
-  printf ' 600  1500 \r\n' > "$folder/pset.dat"
-  give_to_user "$folder"
-  echo "$folder"
-}
-
 sums() { (cd "$folder" && md5sum ./*.dat); }
 notice() { xdotool search --onlyvisible --name '^注意$' 2>/dev/null | head -n1; }
 notice_shown() { [ -n "$(notice)" ]; }
@@ -44,7 +27,9 @@ rows=("1 writable" "2 writable" "2 read-only")
 start_x_server
 for row in "${rows[@]}"; do
   read -r factor kind <<<"$row"
-  folder=$(new_fixture "$kind x$factor")
+  # kv2 with three notes in one colour; record 4 names note 1.
+  folder=$(new_fixture "$kind x$factor folder" kv2 look=8454143,,12,0,0 note1="便条 one" note2="便条 two" note3="便条 three" \
+    records=0-0100 pset=600,1500)
   [ "$kind" = read-only ] && make_read_only "$folder"
   start_program kv2 QT_SCALE_FACTOR="$factor" "$folder/kv2"
   window=$(find_window class kv2) || fail "$row: kv2 showed no window"
@@ -88,7 +73,7 @@ for row in "${rows[@]}"; do
       [ "$(grep "/$kept\$" <<<"$(sums)")" = "$(grep "/$kept\$" <<<"$before")" ] \
         || fail "$row: the save changed $kept"
     done
-    [ "$(tail -c 27 "$folder/config.dat" | head -c 9)" = "[KVnum]=2" ] || fail "$row: record 4 does not name note 2"
+    record_is "$folder" 4 "[KVnum]=2" || fail "$row: record 4 does not name note 2"
   fi
   kill "$kv2"; wait "$kv2" 2>/dev/null || true
 done

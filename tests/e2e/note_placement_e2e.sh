@@ -11,16 +11,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 built=$1
 
 # The stored place: 40 pixels from the top, 1000 from the left (at 15 twips a pixel).
-stored=' 600  15000 \r\n'
-
-# new_fixture NAME PSET: a program folder with kv2 and the given pset.dat.
-new_fixture() {
-  local folder
-  folder=$(make_program_folder "$1 folder" "$built/kv2")
-  printf "$2" > "$folder/pset.dat"
-  give_to_user "$folder"
-  echo "$folder"
-}
+stored=600,15000
 
 at() {
   local x y
@@ -28,11 +19,12 @@ at() {
   [ "$x $y" = "$2 $3" ]
 }
 
-# shows_at FOLDER PSET X Y WHAT [VAR=VALUE...]: starts kv2 from FOLDER, waits until its
-# window stands at X,Y device pixels, checks that pset.dat still holds PSET, ends kv2.
+# shows_at FOLDER X Y WHAT [VAR=VALUE...]: starts kv2 from FOLDER, waits until its
+# window stands at X,Y device pixels, checks that pset.dat still holds its bytes, ends kv2.
 shows_at() {
-  local folder=$1 pset=$2 x=$3 y=$4 what=$5
-  shift 5
+  local folder=$1 x=$2 y=$3 what=$4 pset
+  shift 4
+  pset=$(md5sum < "$folder/pset.dat")
   start_program kv2_pid "$@" "$folder/kv2"
   local window
   window=$(find_window class kv2) || fail "$what: kv2 showed no window"
@@ -44,32 +36,32 @@ shows_at() {
   xdotool sync >/dev/null 2>&1 || true
   at "$window" "$x" "$y" || fail "$what: the window moved away from $x,$y"
   kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
-  [ "$(cat "$folder/pset.dat")" = "$(printf "$pset")" ] \
+  [ "$(md5sum < "$folder/pset.dat")" = "$pset" ] \
     || fail "$what: pset.dat now holds '$(cat -A "$folder/pset.dat")'"
 }
 
 # ---- 1. and 2. Scale 1: a small screen, then a large one --------------------------
-folder=$(new_fixture "read-only" "$stored")
+folder=$(new_fixture "read-only folder" kv2 pset=$stored)
 make_read_only "$folder"
 start_x_server -screen 0 800x600x24
-shows_at "$folder" "$stored" 525 39 "on an 800x600 screen"
+shows_at "$folder" 525 39 "on an 800x600 screen"
 stop_x_server
 
 start_x_server
-shows_at "$folder" "$stored" 1000 40 "on a 1280x1024 screen"
+shows_at "$folder" 1000 40 "on a 1280x1024 screen"
 
 # ---- 3. Partly off the screen stays where it was stored ---------------------------
-partly=' 600  18000 \r\n'  # 1200,40: 80 of 213 pixels on the screen
-folder=$(new_fixture partly "$partly")
-shows_at "$folder" "$partly" 1200 40 "partly past the right edge"
+# 1200,40: 80 of 213 pixels on the screen
+folder=$(new_fixture "partly folder" kv2 pset=600,18000)
+shows_at "$folder" 1200 40 "partly past the right edge"
 stop_x_server
 
 # ---- 4. Scale 2: 1000,40 logical pixels are 2000,80 device pixels -----------------
-folder=$(new_fixture scaled "$stored")
+folder=$(new_fixture "scaled folder" kv2 pset=$stored)
 start_x_server
-shows_at "$folder" "$stored" 1050 78 "at scale 2 on a 1280x1024 screen" QT_SCALE_FACTOR=2
+shows_at "$folder" 1050 78 "at scale 2 on a 1280x1024 screen" QT_SCALE_FACTOR=2
 stop_x_server
 start_x_server -screen 0 2560x1440x24
-shows_at "$folder" "$stored" 2000 80 "at scale 2 on a 2560x1440 screen" QT_SCALE_FACTOR=2
+shows_at "$folder" 2000 80 "at scale 2 on a 2560x1440 screen" QT_SCALE_FACTOR=2
 stop_x_server
 echo "note placement: all passed"

@@ -16,24 +16,12 @@ unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of traye
 # The note's fields after the stamp, as note2.dat holds them (GB18030 on disk).
 fields_after_stamp=',8454143,"WenQuanYi Micro Hei",14,#TRUE#,#FALSE#'
 
-note_line() {
-  printf '"%s","%s"%s\r\n' "$1" "$2" "$fields_after_stamp" | iconv -f UTF-8 -t GB18030
+# road_fixture NAME: both programs, note 2 current, notes 1 and 2 in the look above.
+road_fixture() {
+  new_fixture "$1 folder" all "look=8454143,WenQuanYi Micro Hei,14,1,0" note1=另一张便条 note2=原来的便条 \
+    records=0-0200 remin="00000|9:00:00,00000|9:00:00,00000|9:00:00"
 }
 
-new_fixture() {
-  local folder
-  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
-    "$built/kvhelp.chm" "$built/readme.txt")
-  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=2[remin]=0[dskvr]=0' > "$folder/config.dat"
-  printf '"00000|9:00:00","00000|9:00:00","00000|9:00:00"\r\n' > "$folder/remin.ini"
-  note_line "12-14-2026 星期一 8:00:00" "原来的便条" > "$folder/note2.dat"
-  note_line "12-14-2026 星期一 8:00:00" "另一张便条" > "$folder/note.dat"
-  give_to_user "$folder"
-  echo "$folder"
-}
-
-main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
-main_window_shown() { [ -n "$(main_window)" ]; }
 # shown_text X Y EXPECTED WHAT: clicks the text box at X,Y, selects all and copies; fails
 # unless the copy holds EXPECTED.
 shown_text() {
@@ -58,11 +46,8 @@ expect_note() {
 
 for factor in 1 2; do
   start_x_server
-  trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
-    --transparent false >/dev/null 2>&1 &
-  e2e_pids+=("$!")
-  find_window class trayer >/dev/null || fail "trayer showed no notification area"
-  folder=$(new_fixture "road x$factor")
+  start_tray_host
+  folder=$(road_fixture "road x$factor")
   note1_before=$(md5sum < "$folder/note.dat")
 
   start_program manager QT_SCALE_FACTOR=$factor "$folder/quillary2"
@@ -78,7 +63,7 @@ for factor in 1 2; do
   xdotool keydown ctrl key s keyup ctrl
   wait_until 10 file_changed_from "$folder/note2.dat" "$before" || fail "x$factor: the manager did not save"
   expect_note "$folder/note2.dat" "原来的便条 edited in manager" "x$factor: saved by the manager"
-  [ "$(head -c 36 "$folder/config.dat" | tail -c 9)" = "[KVnum]=2" ] || fail "x$factor: record 4 does not name note 2"
+  record_is "$folder" 4 "[KVnum]=2" || fail "x$factor: record 4 does not name note 2"
   from_manager=$(tail -c +2 "$folder/note2.dat" | cut -d'"' -f3-)
 
   # 2. The note window opens on it.

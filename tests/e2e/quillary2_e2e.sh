@@ -16,32 +16,13 @@ source "$(dirname "$0")/e2e_lib.sh"
 built=$1
 unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of trayer
 
-# note_file TEXT: a note saved on 12-14-2026 with TEXT, in GB18030.
-note_file() {
-  printf '"12-14-2026 星期一 8:00:00","%s",16777215,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
+# q_fixture NAME RECORDS ENTRY: a program folder with both programs and their companion
+# files; config.dat's RECORDS as kvfixture takes them, and slot 1's reminder ENTRY.
+q_fixture() {
+  new_fixture "$1 folder" all note1=提醒的便条 note3=当前的便条 records="$2" \
+    remin="$3,00000|9:00:00,00000|9:00:00"
 }
 
-# new_fixture NAME RECORDS ENTRY: a program folder with both programs and their companion
-# files; config.dat from RECORDS (the digits of records 1, 3, 4, 5, 6) and slot 1's
-# reminder ENTRY.
-new_fixture() {
-  local folder r=$2
-  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
-    "$built/kvhelp.chm" "$built/readme.txt")
-  printf '[kvrun]=%s\0\0\0\0\0\0\0\0\0[mainR]=%s[KVnum]=%s[remin]=%s[dskvr]=%s' \
-    "${r:0:1}" "${r:1:1}" "${r:2:1}" "${r:3:1}" "${r:4:1}" > "$folder/config.dat"
-  printf '"%s","00000|9:00:00","00000|9:00:00"\r\n' "$3" > "$folder/remin.ini"
-  note_file "提醒的便条" > "$folder/note.dat"
-  note_file "当前的便条" > "$folder/note3.dat"
-  give_to_user "$folder"
-  echo "$folder"
-}
-
-record() { head -c $(($2 * 9)) "$1/config.dat" | tail -c 9; }
-record_is() { [ "$(record "$1" "$2")" = "$3" ]; }
-main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
-main_window_shown() { [ -n "$(main_window)" ]; }
-main_window_hidden() { [ -z "$(main_window)" ]; }
 # stacked_above A B: window A lies above window B (no window manager: both are children
 # of the root window, listed top-most first).
 stacked_above() {
@@ -64,7 +45,7 @@ coming_minute() {
   entry="00000|$(date -d "@$due" +%-H:%M):00"
 }
 coming_minute
-folder=$(new_fixture reminder 00310 "$entry")
+folder=$(q_fixture reminder 0-0310 "$entry")
 start_program manager "$folder/quillary2"
 wait_until 60 main_window_shown || fail "the main window did not show after the splash"
 
@@ -117,7 +98,7 @@ process_ends "$manager" 30 || fail "the manager did not end on SIGTERM"
 
 # ---- 1b. A reminder while a note window runs; record 6 cannot be written -------------
 coming_minute
-folder=$(new_fixture "running window" 00310 "$entry")
+folder=$(q_fixture "running window" 0-0310 "$entry")
 make_read_only "$folder/config.dat"
 start_program manager "$folder/quillary2"
 wait_until 60 main_window_shown || fail "the main window did not show after the splash"
@@ -146,8 +127,9 @@ stop_x_server
 # ---- 2. Scale 2, read-only program folder ------------------------------------------
 start_x_server
 start_tray_host
-folder=$(new_fixture "read-only" 00100 "00000|9:00:00")
+folder=$(q_fixture "read-only" 0-0100 "00000|9:00:00")
 make_read_only "$folder"
+note_before=$(md5sum < "$folder/note.dat")
 start_program manager QT_SCALE_FACTOR=2 "$folder/quillary2"
 wait_until 60 main_window_shown || fail "at scale 2 the main window did not show"
 choose_tray_item 3 1
@@ -159,16 +141,16 @@ read -r x y < <(window_position "$window")
 xdotool mousemove $((x + 500)) $((y + 150)) click 1 sleep 0.2 type "x"
 xdotool keydown ctrl key s keyup ctrl
 find_window name '^注意$' >/dev/null || fail "a save into a read-only folder said nothing"
-[ "$(note_file "提醒的便条")" = "$(cat "$folder/note.dat")" ] || fail "the read-only note changed"
+[ "$(md5sum < "$folder/note.dat")" = "$note_before" ] || fail "the read-only note changed"
 kill -KILL "$manager"
 stop_x_server
 
 # ---- 3. No notification area -------------------------------------------------------
 start_x_server
 start_window_manager
-folder=$(new_fixture "no tray" 01100 "00000|9:00:00")
+folder=$(q_fixture "no tray" 0-1100 "00000|9:00:00")
 start_program manager "$folder/quillary2"
-any_main_window() { xdotool search --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
+any_main_window() { xdotool search --name "$manager_title_pattern" 2>/dev/null | head -n1; }
 main_window_minimised() { xprop -id "$(any_main_window)" WM_STATE | grep -q Iconic; }
 wait_until 60 main_window_minimised || {
   window=$(any_main_window)

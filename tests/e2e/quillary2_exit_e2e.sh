@@ -18,34 +18,14 @@ source "$(dirname "$0")/e2e_lib.sh"
 built=$1
 unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of trayer
 
-note_file() {
-  printf '"12-14-2026 星期一 8:00:00","%s",16777215,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
+# q_fixture NAME RECORDS: both programs, note three current, a reminder of note one
+# armed for twelve hours from now (never due while the test runs); RECORDS as kvfixture
+# takes them.
+q_fixture() {
+  new_fixture "$1 folder" "quillary2 kv2 doorbell.wav" note1=便条一 note3=便条三 records="$2" \
+    remin="00000|$(( ($(date +%-H) + 12) % 24 )):00:00,00000|9:00:00,00000|9:00:00"
 }
 
-# write_records FOLDER RECORDS: config.dat from the digits of records 1, 3, 4, 5, 6.
-write_records() {
-  local r=$2
-  printf '[kvrun]=%s\0\0\0\0\0\0\0\0\0[mainR]=%s[KVnum]=%s[remin]=%s[dskvr]=%s' \
-    "${r:0:1}" "${r:1:1}" "${r:2:1}" "${r:3:1}" "${r:4:1}" > "$1/config.dat"
-}
-
-# new_fixture NAME RECORDS: both programs, note three current, a reminder of note one
-# armed for twelve hours from now (never due while the test runs).
-new_fixture() {
-  local folder
-  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav")
-  write_records "$folder" "$2"
-  printf '"00000|%s:00:00","00000|9:00:00","00000|9:00:00"\r\n' $(( ($(date +%-H) + 12) % 24 )) > "$folder/remin.ini"
-  note_file "便条一" > "$folder/note.dat"
-  note_file "便条三" > "$folder/note3.dat"
-  give_to_user "$folder"
-  echo "$folder"
-}
-
-record() { head -c $(($2 * 9)) "$1/config.dat" | tail -c 9; }
-main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
-main_window_shown() { [ -n "$(main_window)" ]; }
-main_window_hidden() { [ -z "$(main_window)" ]; }
 any_program_window() { [ -n "$(program_windows)" ]; }
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 lock_gone() { [ ! -e "$e2e_home/runtime/quillary2.lock" ] && [ ! -e "$e2e_home/runtime/quillary2.fifo" ]; }
@@ -114,7 +94,7 @@ for scale in 1 2; do
   start_tray_host
 
   # ---- 1, 2. Splash, then SIGTERM with unsaved text ------------------------------
-  folder=$(new_fixture "scale $scale" 00310)
+  folder=$(q_fixture "scale $scale" 0-0310)
   if [ "$scale" = 2 ] && [ ${#busy[@]} -gt 0 ]; then
     "${busy[@]}" & load_pid=$!
     e2e_pids+=("$load_pid")
@@ -141,7 +121,7 @@ for scale in 1 2; do
     fail "scale $scale: 是 saved $(iconv -f GB18030 -t UTF-8 "$folder/note3.dat")"
 
   # ---- 3. Exit from the tray menu, right and left click --------------------------
-  write_records "$folder" 00300
+  write_fixture "$folder" records=0-0300
   for button in 3 1; do
     start_manager "$folder" "$scale"
     choose_tray_item 6 "$button"
@@ -149,7 +129,7 @@ for scale in 1 2; do
   done
 
   # ---- 7. SIGTERM while modal windows are open -----------------------------------
-  write_records "$folder" 00310
+  write_fixture "$folder" records=0-0310
   for opens in open_settings open_reminder_setup open_message_over_settings; do
     start_manager "$folder" "$scale"
     "$opens" >/dev/null || fail "scale $scale: $opens did not open its window"
@@ -162,8 +142,9 @@ done
 # ---- 4. Read-only program folder: a failed save on SIGTERM keeps everything -------
 start_x_server
 start_tray_host
-folder=$(new_fixture "read-only" 00310)
+folder=$(q_fixture "read-only" 0-0310)
 make_read_only "$folder"
+note_before=$(md5sum < "$folder/note3.dat")
 start_manager "$folder" 2
 type_into_editor 2 "kept"
 kill -TERM "$manager"
@@ -178,12 +159,12 @@ kill -TERM "$manager"
 find_window name '^提示$' >/dev/null || fail "read-only: the next SIGTERM asked nothing"
 xdotool key Escape
 end_cleanly "read-only, SIGTERM answered 否"
-[ "$(note_file "便条三")" = "$(cat "$folder/note3.dat")" ] || fail "read-only: the note changed"
+[ "$(md5sum < "$folder/note3.dat")" = "$note_before" ] || fail "read-only: the note changed"
 stop_x_server
 
 # ---- 5, 6. A notification area that comes late; a log-on entry that stays ---------
 start_x_server
-folder=$(new_fixture "late tray" 10300)
+folder=$(q_fixture "late tray" 1-0300)
 entry_folder="$e2e_home/.config/autostart"
 mkdir -p "$entry_folder"
 printf '[Desktop Entry]\nType=Application\nName=Quillary2\nExec="%s/kv2"\n' "$folder" > "$entry_folder/Quillary2.desktop"

@@ -15,19 +15,13 @@ window_seconds=5
 # An hour twelve hours away, so the armed reminder never rings during the test.
 armed_hour=$(( (10#$(date +%H) + 12) % 24 ))
 
-new_fixture() {
-  local folder
-  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2")
-  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=1[remin]=1[dskvr]=0' > "$folder/config.dat"
-  printf '"00000|%d:00:00","00000|9:00:00","00000|9:00:00"\r\n' "$armed_hour" > "$folder/remin.ini"
-  printf '"12-14-2026 星期一 8:00:00","%s",16777215,"",12,#FALSE#,#FALSE#\r\n' "买牛奶" \
-    | iconv -f UTF-8 -t GB18030 > "$folder/note.dat"
-  give_to_user "$folder"
-  echo "$folder"
+# idle_fixture NAME: both programs, note 1 current and armed.
+idle_fixture() {
+  new_fixture "$1 folder" "quillary2 kv2" note1=买牛奶 records=0-0110 \
+    remin="00000|$armed_hour:00:00,00000|9:00:00,00000|9:00:00"
 }
 
 wake_ups() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
-main_window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1)" ]; }
 
 # settles_to_clock_ticks PID: true when, within 60 s (the splash and the welcome balloon
 # pass first), one stretch of window_seconds shows at most max_per_second wake-ups. A
@@ -50,11 +44,8 @@ run_case() {
   local name=$1 scale=$2 read_only=$3 busy=$4 folder manager load=""
   echo "case: $name"
   start_x_server
-  trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
-    --transparent false >/dev/null 2>&1 &
-  e2e_pids+=("$!")
-  find_window class trayer >/dev/null || fail "$name: trayer showed no notification area"
-  folder=$(new_fixture "$name")
+  start_tray_host
+  folder=$(idle_fixture "$name")
   [ "$read_only" = yes ] && make_read_only "$folder"
   if [ "$busy" = yes ]; then
     stress-ng --cpu 2 --timeout 120 >/dev/null 2>&1 &

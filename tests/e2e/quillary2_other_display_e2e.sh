@@ -17,7 +17,6 @@ cases=(
   "2 read-only"
 )
 
-main_window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null)" ]; }
 # The notification area grows from its empty width when an icon docks.
 tray_icon_docked() {
   local WIDTH
@@ -38,11 +37,8 @@ for row in "${cases[@]}"; do
   start_x_server
   second_display=$DISPLAY
 
-  folder=$(make_program_folder "other display $factor folder" "$built/quillary2" "$built/kv2" \
-    "$built/doorbell.wav" "$built/kvhelp.chm" "$built/readme.txt")
   # Starts hidden to the tray, so any bringing forward would show its window.
-  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=1[KVnum]=1[remin]=0[dskvr]=0' > "$folder/config.dat"
-  give_to_user "$folder"
+  folder=$(new_fixture "other display $factor folder" all records=0-1100)
   [ "$access" = read-only ] && make_read_only "$folder"
 
   # The first manager has started once its icon is in the notification area (after the

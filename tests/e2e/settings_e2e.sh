@@ -18,19 +18,12 @@ unset DBUS_SESSION_BUS_ADDRESS
 
 schedule() { printf '"00000|9:00:00","%s","00000|9:00:00"\r\n' "$1"; }
 
-# new_fixture NAME: record 5 arms note two, whose remin.ini entry is empty.
-new_fixture() {
-  local folder
-  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav")
-  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=1[remin]=2[dskvr]=0' > "$folder/config.dat"
-  schedule "" > "$folder/remin.ini"
-  printf ' 585 -300 \r\n' > "$folder/pset.dat"
-  give_to_user "$folder"
-  echo "$folder"
+# settings_fixture NAME: record 5 arms note two, whose remin.ini entry is empty.
+settings_fixture() {
+  new_fixture "$1 folder" "quillary2 kv2 doorbell.wav" records=0-0120 remin="00000|9:00:00,,00000|9:00:00" \
+    pset=585,-300
 }
 
-main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
-main_window_shown() { [ -n "$(main_window)" ]; }
 settings_shown() { xdotool search --onlyvisible --name '^设置$' >/dev/null 2>&1; }
 settings_gone() { ! settings_shown; }
 message_gone() { message_gone_named '^quillary2$'; }
@@ -69,7 +62,7 @@ type_top_and_ok() {
 run_at_scale() {
   local scale=$1 folder dialog message
   start_x_server
-  folder=$(new_fixture "scale $scale")
+  folder=$(settings_fixture "scale $scale")
   start_program manager QT_SCALE_FACTOR="$scale" "$folder/quillary2"
   wait_until 15 main_window_shown || fail "scale $scale: the main window did not show"
 
@@ -134,7 +127,7 @@ try_storing_9_30() {
 
 # 3. A read-only program folder: the time is not stored, and the user is told so.
 start_x_server
-folder=$(new_fixture "read-only")
+folder=$(settings_fixture "read-only")
 make_read_only "$folder"
 try_storing_9_30 "$folder" "read-only" || fail "read-only: a time that could not be stored said nothing"
 schedule_is "$folder" "" || fail "read-only: remin.ini changed"
@@ -143,7 +136,7 @@ stop_x_server
 
 # 6. An unreadable remin.ini: read as the defaults, but never written over.
 start_x_server
-folder=$(new_fixture "unreadable")
+folder=$(settings_fixture "unreadable")
 schedule "00150|18:30:00" > "$folder/remin.ini"
 give_to_user "$folder/remin.ini"
 chmod 000 "$folder/remin.ini"

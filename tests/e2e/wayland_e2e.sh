@@ -15,9 +15,6 @@ source "$(dirname "$0")/e2e_lib.sh"
 built=$1
 unset DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM
 
-# "12-14-2026 星期一 8:00:00", "便条二" in code page 936 bytes.
-note2='"12-14-2026 \xd0\xc7\xc6\xda\xd2\xbb 8:00:00","\xb1\xe3\xcc\xf5\xb6\xfe",0,"",12,#FALSE#,#FALSE#\r\n'
-config='[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=2[remin]=0[dskvr]=0'
 note_colour="255 224 192"  # the note window's background
 
 # start_wayland_session: Weston on a socket of the test user's own runtime folder, with
@@ -107,34 +104,26 @@ expect_note_at() {
   echo "$3: shown at $1,$2, but XWayland still reports '$place'"
 }
 
-# new_fixture NAME TOP LEFT: a program folder with kv2, config.dat, note2.dat, pset.dat.
-new_fixture() {
-  local folder
-  folder=$(make_program_folder "$1 folder" "$built/kv2")
-  printf "$config" > "$folder/config.dat"
-  printf "$note2" > "$folder/note2.dat"
-  printf ' %d  %d \r\n' "$2" "$3" > "$folder/pset.dat"
-  give_to_user "$folder"
-  echo "$folder"
-}
+# kv2_fixture NAME TOP LEFT: kv2 with note 2 ("便条二") current, and pset.dat.
+kv2_fixture() { new_fixture "$1 folder" kv2 note2=便条二 records=0-0200 pset="$2,$3"; }
 
 command -v weston-screenshooter >/dev/null || fail "weston-screenshooter is missing"
 start_wayland_session
 
 # ---- 1. kv2 on XWayland ----------------------------------------------------------------
-folder=$(new_fixture plain 600 1500)
+folder=$(kv2_fixture plain 600 1500)
 start_in_session kv2_pid "$folder/kv2"
 wait_until 90 x_window class kv2 || fail "kv2 showed no window on XWayland within 90 s: $(cat "$e2e_home/weston.log")"
 expect_note_at 100 40 "the stored place"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
-folder=$(new_fixture scaled 1200 3000)
+folder=$(kv2_fixture scaled 1200 3000)
 start_in_session kv2_pid QT_SCALE_FACTOR=2 "$folder/kv2"
 wait_until 90 x_window class kv2 || fail "kv2 showed no window on XWayland at scale 2 within 90 s"
 expect_note_at 400 160 "the stored place at scale 2"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
-folder=$(new_fixture "read-only" 900 2250)
+folder=$(kv2_fixture "read-only" 900 2250)
 make_read_only "$folder"
 before=$(cd "$folder" && md5sum ./*)
 start_in_session kv2_pid "$folder/kv2"
@@ -144,7 +133,7 @@ expect_note_at 150 60 "the stored place from a read-only folder"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
 # ---- 2. A platform the user chose ------------------------------------------------------
-folder=$(new_fixture chosen 600 1500)
+folder=$(kv2_fixture chosen 600 1500)
 start_in_session kv2_pid QT_QPA_PLATFORM=wayland "$folder/kv2"
 note_anywhere() { [ -n "$(note_corner 1280 1024)" ]; }
 wait_until 90 note_anywhere || fail "kv2 on the Wayland platform showed no window within 90 s"
@@ -154,19 +143,14 @@ kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 # ---- 3. The manager, and the note window it starts, with the processor busy ---------------
 # A reminder armed for the start of the coming minute, at least 15 s away (the splash
 # takes 3), starts kv2 from the manager.
-folder=$(make_program_folder "manager folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav" \
-  "$built/kvhelp.chm" "$built/readme.txt")
 now=$(date +%s)
 due=$(( (now / 60 + 1) * 60 ))
 [ $((due - now)) -lt 15 ] && due=$((due + 60))
-printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=3[remin]=1[dskvr]=0' > "$folder/config.dat"
-printf '"00000|%s:00","00000|9:00:00","00000|9:00:00"\r\n' "$(date -d "@$due" +%-H:%M)" > "$folder/remin.ini"
-printf "$note2" > "$folder/note.dat"
-printf ' %d  %d \r\n' 1200 3000 > "$folder/pset.dat"
-give_to_user "$folder"
+folder=$(new_fixture "manager folder" all note1=便条二 records=0-0310 pset=1200,3000 \
+  remin="00000|$(date -d "@$due" +%-H:%M):00,00000|9:00:00,00000|9:00:00")
 start_in_session busy stress-ng --cpu 2 --timeout 240 --temp-path "$e2e_home"
 start_in_session manager "$folder/quillary2"
-wait_until 90 x_window name '^Kivora v2\.2$' || fail "the manager showed no main window on XWayland within 90 s"
+wait_until 90 x_window name "$manager_title_pattern" || fail "the manager showed no main window on XWayland within 90 s"
 wait_until 180 x_window class kv2 || fail "the reminder at $(date -d "@$due" +%T) started no note window on XWayland"
 expect_note_at 200 80 "the note window the manager started"
 kill "$busy" "$manager" 2>/dev/null || true
@@ -178,7 +162,7 @@ wait "$manager" 2>/dev/null || true
 # shows what kv2 asked for.
 stop_wayland_session
 start_x_server
-folder=$(new_fixture kind 600 1500)
+folder=$(kv2_fixture kind 600 1500)
 start_in_session kv2_pid WAYLAND_DISPLAY=wayland-kivora XDG_SESSION_TYPE=wayland "$folder/kv2"
 window=$(find_window class kv2) || fail "kv2 showed no window in a Wayland session's X server"
 kind=$(xprop -id "$window" _NET_WM_WINDOW_TYPE)

@@ -14,16 +14,14 @@ unset DBUS_SESSION_BUS_ADDRESS
 screen_width=1280
 screen_height=1024
 
-main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
-main_window_shown() { [ -n "$(main_window)" ]; }
-program_windows() { xdotool search --onlyvisible --class quillary2 2>/dev/null | wc -l; }
-more_windows_than() { [ "$(program_windows)" -gt "$1" ]; }
+program_window_count() { xdotool search --onlyvisible --class quillary2 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(program_window_count)" -gt "$1" ]; }
 
 # choose_menu_item ALT_KEY KEY: opens a menu of the main window with Alt and its letter,
 # waits for the menu to show, and picks the item by its letter.
 choose_menu_item() {
   local before
-  before=$(program_windows)
+  before=$(program_window_count)
   xdotool windowactivate --sync "$main" key "alt+$1"
   wait_until 10 more_windows_than "$before" || fail "the menu of Alt+$1 did not open"
   xdotool key "$2"
@@ -105,8 +103,7 @@ expect_not_minimised_away() {
 
 start_x_server
 start_window_manager
-folder=$(make_program_folder "windows" "$built/quillary2" "$built/kv2")
-printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=1[remin]=0[dskvr]=0' > "$folder/config.dat"
+folder=$(new_fixture "windows folder" "quillary2 kv2" records=0-0100)
 make_read_only "$folder"
 start_program manager QT_SCALE_FACTOR=2 "$folder/quillary2"
 wait_until 20 main_window_shown || fail "the main window did not show"
