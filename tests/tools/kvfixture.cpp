@@ -10,15 +10,15 @@
 //     pset=TOP,LEFT       pset.dat: the note window's place in twips
 //     remin=E1,E2,E3      remin.ini: the three reminder entries
 // Exits 1 naming the first item it could not write.
-#include "localdatetime.h"
-#include "noteposition.h"
-#include "notefile.h"
-#include "notepositionfile.h"
-#include "noterecord.h"
-#include "reminderschedulefile.h"
-#include "settableclock.h"
-#include "settingsrecord.h"
-#include "settingsrecordfile.h"
+#include "core/formats/notefile.h"
+#include "core/formats/noteposition.h"
+#include "core/formats/notepositionfile.h"
+#include "core/formats/noterecord.h"
+#include "core/formats/settingsrecord.h"
+#include "core/formats/settingsrecordfile.h"
+#include "core/reminders/reminderschedulefile.h"
+#include "core/time/localdatetime.h"
+#include "core/time/settableclock.h"
 
 #include <algorithm>
 #include <filesystem>
