@@ -27,8 +27,8 @@ int main(int argc, char *argv[])
     kivora::SystemClock clock;
     kivora::DetachedProcessStarter processStarter;
     kivora::SingleInstance singleInstance(QStringLiteral("kv2"));
-    kivora::NoteWindowServices services{kivora::ProgramInfo::programFolder(), &clock,
-                                        &processStarter, &singleInstance, {},
+    kivora::NoteWindowServices services{kivora::ProgramInfo::programFolder(), kivora::ProgramInfo::dataFolder(),
+                                        &clock, &processStarter, &singleInstance, {},
                                         kivora::reminderNoteFromArguments(QApplication::arguments().mid(1))};
     kivora::NoteWindow noteWindow(services);
     if (!noteWindow.start())
