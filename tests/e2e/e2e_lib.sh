@@ -150,6 +150,29 @@ window_position() {
   xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
 }
 
+# ---- The manager's main window and the note window -----------------------------------
+
+main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
+main_window_shown() { [ -n "$(main_window)" ]; }
+
+# note_window_pid: the process that shows the note window, once it shows.
+note_window_pid() {
+  local window
+  window=$(find_window class kv2) || return 1
+  xdotool getwindowpid "$window"
+}
+
+# shown_text X Y EXPECTED WHAT: clicks the text box at X,Y, selects all and copies; fails
+# unless the copy holds EXPECTED.
+shown_text() {
+  local shown
+  shown=$(copy_text_box "$1" "$2" "$4")
+  [ "$shown" = "$3" ] || fail "$4 shows '$shown' instead of '$3'"
+}
+
+# A note file's contents in UTF-8.
+file_text() { iconv -f GB18030 -t UTF-8 "$1"; }
+
 # focus_on ID: keys go to the window (no window manager runs to give the focus).
 focus_on() {
   local X Y WIDTH HEIGHT WINDOW SCREEN

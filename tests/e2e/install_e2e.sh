@@ -72,12 +72,6 @@ mkdir -p "$e2e_home/bin"
 ln -s "$prefix/bin/kivora-note" "$e2e_home/bin/kivora-note"
 give_to_user "$e2e_home/bin"
 
-# note_window_pid: the process that shows the note window, once it shows.
-note_window_pid() {
-  local window
-  window=$(find_window class kv2) || return 1
-  xdotool getwindowpid "$window"
-}
 # runs_installed PID PROGRAM: the process runs PROGRAM of the installed program folder.
 runs_installed() { [ "$(readlink "/proc/$1/exe")" = "$programs/$2" ]; }
 
@@ -110,7 +104,6 @@ tray=$(find_window class trayer) || fail "trayer showed no notification area"
 # gio launches the entry's Exec line and ends; the manager goes on.
 start_program launcher gio launch "$desktop_entry"
 wait "$launcher" || fail "gio could not launch $desktop_entry"
-main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
 wait_until 30 main_window || fail "the manager showed no main window"
 manager_pid=$(xdotool getwindowpid "$(main_window)")
 e2e_pids+=("$manager_pid")

@@ -32,18 +32,6 @@ new_fixture() {
   echo "$folder"
 }
 
-main_window() { xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null | head -n1; }
-main_window_shown() { [ -n "$(main_window)" ]; }
-# shown_text X Y EXPECTED WHAT: clicks the text box at X,Y, selects all and copies; fails
-# unless the copy holds EXPECTED.
-shown_text() {
-  local shown
-  shown=$(copy_text_box "$1" "$2" "$4")
-  [ "$shown" = "$3" ] || fail "$4 shows '$shown' instead of '$3'"
-}
-
-file_text() { iconv -f GB18030 -t UTF-8 "$1"; }
-
 # expect_note FILE TEXT WHAT: FILE holds a note saved today with TEXT and the fixture's
 # colour and font.
 expect_note() {
