@@ -73,7 +73,7 @@ ManagerServices services(const std::filesystem::path &folder, const Clock &clock
                          ProcessStarter &starter)
 {
     ManagerServices result;
-    result.reminders = {folder, &clock, &starter, &sound, nullptr};
+    result.reminders = {folder, folder, &clock, &starter, &sound, nullptr};
     result.splashSeconds = 0.0f;
     return result;
 }

@@ -1,7 +1,7 @@
-# `cmake --install build --prefix PREFIX` lays out, under a prefix the user can write:
+# `cmake --install build --prefix PREFIX` (and the Debian package, with PREFIX /usr) lays out:
 #   PREFIX/lib/kivora/          the program folder: kv2, quillary2, the companion files;
-#                               the notes and settings are written here while the
-#                               programs run, so it must stay writable by their user
+#                               where its user may write it, the notes and settings are
+#                               written here too, else into the user's own data folder
 #   PREFIX/bin/kivora-manager   launchers that run the programs in the program folder
 #   PREFIX/bin/kivora-note
 #   PREFIX/share/applications/  the manager's desktop launcher

@@ -32,5 +32,5 @@ configure_file("${kivora_desktop_template}" "${desktop_entry}" @ONLY)
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/${kivora_applications_dir}/${kivora_app_id}.desktop")
 
 kivora_staged_path(program_folder "${kivora_program_dir}")
-message(STATUS "Kivora keeps its notes in ${program_folder}: "
-    "the user who runs Kivora must be able to write there.")
+message(STATUS "Kivora keeps each user's notes in ${program_folder} where that user may "
+    "write it, else in the user's ~/.local/share/kivora.")

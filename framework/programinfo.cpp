@@ -1,5 +1,7 @@
 #include "framework/programinfo.h"
 
+#include "core/files/datafolder.h"
+
 #include <QCoreApplication>
 
 namespace kivora {
@@ -7,6 +9,11 @@ namespace kivora {
 std::filesystem::path ProgramInfo::programFolder()
 {
     return toFilesystemPath(QCoreApplication::applicationDirPath());
+}
+
+std::filesystem::path ProgramInfo::dataFolder()
+{
+    return DataFolder::of(programFolder());
 }
 
 namespace {

@@ -10,8 +10,10 @@ namespace kivora {
 // What a running program knows about itself.
 class ProgramInfo {
 public:
-    // The folder of the running executable; every data file lies in it.
+    // The folder of the running executable, with the help, the read-me and the doorbell.
     static std::filesystem::path programFolder();
+    // Where this user's data files lie (DataFolder::of the program folder).
+    static std::filesystem::path dataFolder();
     static QString title();
     static void setTitle(const QString &title);
     // Handles every pending window event (painting, input, timer ticks) and returns.

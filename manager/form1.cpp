@@ -85,7 +85,7 @@ Form1::Form1(const ManagerServices &services)
     createControls();
     createMenus();
     placeSurface();
-    m_noteWatch = new NoteFileWatcher(m_services.reminders.programFolder, this);
+    m_noteWatch = new NoteFileWatcher(m_services.reminders.dataFolder, this);
     connect(m_noteWatch, &NoteFileWatcher::savedElsewhere, this, &Form1::onNoteSavedElsewhere);
     m_forms = std::make_unique<ReminderForms>(m_services.reminders,
                                               MainWindowControls{this, Label2, Label3, munautorun});
@@ -288,7 +288,7 @@ bool Form1::slogo()
 
 void Form1::applyStartRecords()
 {
-    const SettingsRecordFile records(m_services.reminders.programFolder);
+    const SettingsRecordFile records(m_services.reminders.dataFolder);
     const int startHidden = records.numericValue(SettingsRecord::ManagerAutostart);
     if (startHidden == 1) {
         hideWindow();
@@ -321,7 +321,7 @@ void Form1::LoadSlot(int slot)
 {
     m_editSlot = static_cast<std::int16_t>(slot);
     m_noteWatch->follow(slot);
-    const NoteFile notes(m_services.reminders.programFolder, *m_services.reminders.clock);
+    const NoteFile notes(m_services.reminders.dataFolder, *m_services.reminders.clock);
     const LoadedNote loaded = notes.load(slot);
     m_note = loaded.record;
     Text1->setPlainText(noteTextForEditor(m_note.noteText));
@@ -364,7 +364,7 @@ bool Form1::writeNote(bool reportSaved)
     // The size the note is shown at, also when its file had none to give.
     record.fontSize = static_cast<float>(Text1->font().pointSizeF());
     const NoteSaveResult result =
-        NoteFile(m_services.reminders.programFolder, *m_services.reminders.clock).save(m_editSlot, record);
+        NoteFile(m_services.reminders.dataFolder, *m_services.reminders.clock).save(m_editSlot, record);
     if (!result.saved()) {
         MsgBox::warnWriteFailure(this, QStringLiteral("便条没有保存，刚才输入的文字仍在编辑框中。"), result.note);
         return false;
@@ -615,7 +615,7 @@ bool Form1::confirmEnd()
     }
     if (ProgramEnd::askedBySystem())
         return true;  // the reminder cannot be kept anyway
-    const SettingsRecordFile records(m_services.reminders.programFolder);
+    const SettingsRecordFile records(m_services.reminders.dataFolder);
     if (records.numericValue(SettingsRecord::ReminderNote) == 0)
         return true;
     const QString warning = QStringLiteral("您还有定时提醒任务正在运行,如果退出程序,定时提醒任务将无法完成\r\n"

@@ -168,12 +168,12 @@ void Form4::createControls()
 
 int Form4::reminderRecord() const
 {
-    return SettingsRecordFile(m_forms.services().programFolder).numericValue(SettingsRecord::ReminderNote);
+    return SettingsRecordFile(m_forms.services().dataFolder).numericValue(SettingsRecord::ReminderNote);
 }
 
 void Form4::onLoad()
 {
-    const SettingsRecordFile records(m_forms.services().programFolder);
+    const SettingsRecordFile records(m_forms.services().dataFolder);
     const auto applyRecord = [&](CheckBox *box, SettingsRecord record) {
         const int value = records.numericValue(record);
         if (value == 0 || value == 1)
@@ -182,7 +182,7 @@ void Form4::onLoad()
     applyRecord(Check1, SettingsRecord::NoteAutostart);
     applyRecord(Check2, SettingsRecord::ManagerAutostart);
     const int armed = records.numericValue(SettingsRecord::ReminderNote);
-    m_loaded = ReminderScheduleFile(m_forms.services().programFolder).read();
+    m_loaded = ReminderScheduleFile(m_forms.services().dataFolder).read();
     if (armed != 0) {
         Check3->setValue(1);
         setReminderControlsEnabled(true);
@@ -198,7 +198,7 @@ void Form4::onLoad()
         setReminderControlsEnabled(false);
         Command4->setEnabled(false);
     }
-    const NotePosition position = NotePositionFile(m_forms.services().programFolder).read();
+    const NotePosition position = NotePositionFile(m_forms.services().dataFolder).read();
     Text1->setText(marginText(position.left));
     Text2->setText(marginText(position.top));
 }
@@ -303,7 +303,7 @@ bool Form4::marginsFitTheFile()
 
 void Form4::saveNotePosition()
 {
-    const NotePositionFile file(m_forms.services().programFolder);
+    const NotePositionFile file(m_forms.services().dataFolder);
     const WriteResult result = marginsAreNegative()
                                    ? file.write(NotePosition::reset())
                                    : file.writeTypedTop(typedMargin(Text2), *positionValue(typedMargin(Text1)));
@@ -331,7 +331,7 @@ bool Form4::reminderTimeIsValid()
 
 void Form4::saveReminder()
 {
-    const std::filesystem::path &folder = m_forms.services().programFolder;
+    const std::filesystem::path &folder = m_forms.services().dataFolder;
     const ReminderSchedule schedule = ReminderScheduleFile(folder).read();
     if (Check3->value() == 0) {
         if (const WriteResult off = SettingsRecordFile(folder).write(SettingsRecord::ReminderNote, 0); !off)

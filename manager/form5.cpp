@@ -115,7 +115,7 @@ void Form5::onLoad()
     Combo5->setEnabled(false);
     const int slot = slotUnderSetup();
     showPreview(slot);
-    m_schedule = ReminderScheduleFile(m_forms.services().programFolder).read();
+    m_schedule = ReminderScheduleFile(m_forms.services().dataFolder).read();
     arm();
     restore(isNoteSlot(slot) ? m_schedule.entry(slot) : std::string());
     TextRoom::makeRoom(this);
@@ -141,7 +141,7 @@ void Form5::showPreview(int slot)
     if (!isNoteSlot(slot))
         return;
     const Clock &clock = *m_forms.services().clock;
-    const LoadedNote note = NoteFile(m_forms.services().programFolder, clock).load(slot);
+    const LoadedNote note = NoteFile(m_forms.services().dataFolder, clock).load(slot);
     const QString text = noteTextForEditor(note.record.noteText);
     Label1->setText(QStringLiteral("便条%1内容:").arg(noteNumeral(slot)) + text.left(kPreviewCharacters) +
                     QStringLiteral("..."));
@@ -149,7 +149,7 @@ void Form5::showPreview(int slot)
 
 void Form5::arm()
 {
-    m_armedSlot = SettingsRecordFile(m_forms.services().programFolder).numericValue(SettingsRecord::ReminderNote);
+    m_armedSlot = SettingsRecordFile(m_forms.services().dataFolder).numericValue(SettingsRecord::ReminderNote);
     m_armedEntry = isNoteSlot(m_armedSlot) ? m_schedule.entry(m_armedSlot) : std::string();
     if (m_armedSlot == 0)
         return;
@@ -240,7 +240,7 @@ void Form5::onCommand2Click()
 {
     const int slot = slotUnderSetup();
     if (isNoteSlot(slot)) {
-        const std::filesystem::path &folder = m_forms.services().programFolder;
+        const std::filesystem::path &folder = m_forms.services().dataFolder;
         ReminderSchedule schedule = m_schedule;
         schedule.setEntry(slot, composeEntry());
         if (const WriteResult written = ReminderScheduleFile(folder).write(schedule); !written) {
@@ -277,7 +277,7 @@ void Form5::onTimer1Timer()
 void Form5::ring()
 {
     const ReminderServices &services = m_forms.services();
-    const SettingsRecordFile records(services.programFolder);
+    const SettingsRecordFile records(services.dataFolder);
     records.write(SettingsRecord::ShowReminderNote, 1);
     if (services.sound)
         services.sound->play(services.programFolder / "doorbell.wav");

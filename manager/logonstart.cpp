@@ -34,7 +34,7 @@ bool LogOnStart::changeEntry(bool on, const char *name, const char *program, QWi
 void LogOnStart::writeRecord(int record, int digit, QWidget *parent)
 {
     const WriteResult result =
-        SettingsRecordFile(m_services.programFolder).write(static_cast<SettingsRecord>(record), digit);
+        SettingsRecordFile(m_services.dataFolder).write(static_cast<SettingsRecord>(record), digit);
     if (!result) {
         MsgBox::warnWriteFailure(parent, QStringLiteral("开机启动的设置没能记录下来。"), result);
     }
@@ -50,7 +50,7 @@ void LogOnStart::nameNoteStart(int state)
 void LogOnStart::takeNoteStartFromRecord()
 {
     const std::optional<char> last =
-        SettingsRecordFile(m_services.programFolder).characterValue(SettingsRecord::NoteAutostart);
+        SettingsRecordFile(m_services.dataFolder).characterValue(SettingsRecord::NoteAutostart);
     if (last == '0' || last == '1')
         nameNoteStart(*last - '0');
 }
@@ -75,7 +75,7 @@ bool LogOnStart::setManagerStart(bool on, QWidget *parent)
 void LogOnStart::toggleNoteStart(QWidget *parent)
 {
     const std::optional<char> last =
-        SettingsRecordFile(m_services.programFolder).characterValue(SettingsRecord::NoteAutostart);
+        SettingsRecordFile(m_services.dataFolder).characterValue(SettingsRecord::NoteAutostart);
     if (last == '0' || last == '1') {
         const bool on = last == '0';
         if (!changeEntry(on, kNoteEntry, "kv2", parent)) {

@@ -35,7 +35,8 @@ int Main(QApplication &app)
         RunningManager::meet(singleInstance);
         return 0;
     }
-    removeLeftBehindTemporariesIn(ProgramInfo::programFolder());
+    const std::filesystem::path dataFolder = ProgramInfo::dataFolder();
+    removeLeftBehindTemporariesIn(dataFolder);
     SystemClock clock;
     DetachedProcessStarter processStarter;
     const std::unique_ptr<SoundPlayer> sound = makeSystemSoundPlayer();
@@ -45,8 +46,8 @@ int Main(QApplication &app)
     QtTrayIcon trayIcon(pictureIcon(QStringLiteral(":/manager/quillary2.picture")));
 
     ManagerServices services;
-    services.reminders = {ProgramInfo::programFolder(), &clock, &processStarter, sound.get(), autostart.get(),
-                          notifier.get()};
+    services.reminders = {ProgramInfo::programFolder(), dataFolder, &clock, &processStarter, sound.get(),
+                          autostart.get(), notifier.get()};
     services.trayIcon = &trayIcon;
     services.cdTray = &cdTray;
     useQtDialogs(services);

@@ -63,7 +63,7 @@ Form5 *ReminderForms::createForm5()
 bool ReminderForms::startNoteWindow()
 {
     // A reminder whose window never took its note must not make this one open on it.
-    const SettingsRecordFile records(m_services.programFolder);
+    const SettingsRecordFile records(m_services.dataFolder);
     if (records.numericValue(SettingsRecord::ShowReminderNote) == 1)
         records.write(SettingsRecord::ShowReminderNote, 0);
     return startNoteWindowWith({});
@@ -85,7 +85,7 @@ void ReminderForms::announceReminder(int slot)
 {
     if (!m_services.notifier || !m_services.clock)
         return;
-    const LoadedNote note = NoteFile(m_services.programFolder, *m_services.clock).load(slot);
+    const LoadedNote note = NoteFile(m_services.dataFolder, *m_services.clock).load(slot);
     const QString title = QStringLiteral("便条%1定时提醒").arg(noteNumeral(slot));
     try {
         m_services.notifier->notify(slot, title.toStdString(),
@@ -144,7 +144,7 @@ void ReminderForms::showForm4Modal()
     QObject::connect(form4, &Form::unloaded, form4, &QObject::deleteLater);
     // A reminder the dialog switched off is not owed the seconds it was open for.
     QObject::connect(form4, &Form::unloaded, form4, [this] {
-        if (SettingsRecordFile(m_services.programFolder).numericValue(SettingsRecord::ReminderNote) == 0)
+        if (SettingsRecordFile(m_services.dataFolder).numericValue(SettingsRecord::ReminderNote) == 0)
             m_watch.reset();
     });
     form4->showModal();

@@ -78,7 +78,7 @@ Form1::Form1(const NoteWindowServices &services)
         m_services.pointerPosition = [] { return QCursor::pos(); };
     setAttribute(Qt::WA_DeleteOnClose, false);
     createControls();
-    m_noteWatch = new NoteFileWatcher(m_services.programFolder, this);
+    m_noteWatch = new NoteFileWatcher(m_services.dataFolder, this);
     connect(m_noteWatch, &NoteFileWatcher::savedElsewhere, this, &Form1::onNoteSavedElsewhere);
     m_pinDrag = new PinDrag(this, [this] { storePosition(); });
     Timer1 = addTimer(kHoverIntervalMs, true);
@@ -182,12 +182,12 @@ void Form1::onLoad()
         m_refused = true;
         return;
     }
-    const NotePosition position = NotePositionFile(m_services.programFolder).read();
+    const NotePosition position = NotePositionFile(m_services.dataFolder).read();
     move(Twips::toPixelsX(position.left), Twips::toPixelsY(position.top));
     // Once placed: the window system learns the place with the window itself.
     keepOffTaskbar(this);
 
-    const SettingsRecordFile records(m_services.programFolder);
+    const SettingsRecordFile records(m_services.dataFolder);
     const auto slot = m_services.reminderNote ? m_services.reminderNote : noteToOpen(records);
     takeReminderHandOver(records);
     if (slot) {
@@ -213,7 +213,7 @@ bool Form1::checkExist()
     }
     // Started for a reminder: the running window shows the note instead of this one.
     if (m_services.reminderNote && instance->handOverNote(*m_services.reminderNote)) {
-        takeReminderHandOver(SettingsRecordFile(m_services.programFolder));
+        takeReminderHandOver(SettingsRecordFile(m_services.dataFolder));
         return false;
     }
     MsgBox::show(nullptr, QStringLiteral("程序已执行"), MsgBoxStyle::OkInformation, QStringLiteral("注意"));
@@ -257,7 +257,7 @@ void Form1::showNoteContent(NoteSlot slot)
 {
     m_noteWatch->follow(slot);
     m_savedElsewhereWhileEditing = false;
-    const NoteFile notes(m_services.programFolder, *m_services.clock);
+    const NoteFile notes(m_services.dataFolder, *m_services.clock);
     const LoadedNote loaded = notes.load(slot);
     m_note = loaded.record;
     m_noteTooLarge = loaded.tooLarge;
@@ -379,7 +379,7 @@ void Form1::writePosition(const NotePosition &position)
 {
     // Losing the window's place is not worth interrupting the user for; but a place file
     // that cannot be read is kept rather than written over, and the user hears why, once.
-    const WriteResult written = NotePositionFile(m_services.programFolder).write(position);
+    const WriteResult written = NotePositionFile(m_services.dataFolder).write(position);
     if (!written && written.step == WriteStep::ReadExisting && !m_toldPlaceFileKept) {
         m_toldPlaceFileKept = true;
         MsgBox::warnWriteFailure(this, QStringLiteral("便条位置没有保存。"), written);
@@ -440,7 +440,7 @@ void Form1::saveAndReload()
     edited.noteText = noteTextForFile(Text1->toPlainText());
     // The size the note is shown at, also when its file had none to give.
     edited.fontSize = static_cast<float>(Text1->font().pointSize());
-    const NoteSaveResult saved = NoteFile(m_services.programFolder, *m_services.clock).save(m_shownSlot, edited);
+    const NoteSaveResult saved = NoteFile(m_services.dataFolder, *m_services.clock).save(m_shownSlot, edited);
     if (!saved.saved()) {
         // Keep the user's words on screen, still editable, rather than reloading
         // the old note as if it had been saved.

@@ -27,9 +27,10 @@ int main(int argc, char *argv[])
     kivora::SystemClock clock;
     kivora::DetachedProcessStarter processStarter;
     kivora::SingleInstance singleInstance(QStringLiteral("kv2"));
-    kivora::notewindow::NoteWindowServices services{kivora::ProgramInfo::programFolder(), &clock,
-                                        &processStarter, &singleInstance, {},
-                                        kivora::reminderNoteFromArguments(QApplication::arguments().mid(1))};
+    kivora::notewindow::NoteWindowServices services{kivora::ProgramInfo::programFolder(),
+                                                    kivora::ProgramInfo::dataFolder(), &clock,
+                                                    &processStarter, &singleInstance, {},
+                                                    kivora::reminderNoteFromArguments(QApplication::arguments().mid(1))};
     kivora::notewindow::NoteWindow noteWindow(services);
     if (!noteWindow.start())
         return 0;

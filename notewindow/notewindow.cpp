@@ -30,7 +30,7 @@ bool NoteWindow::start()
     // The reminded note is shown once; a reload after a save opens on the saved note.
     m_services.reminderNote.reset();
     m_form->show();
-    removeLeftBehindTemporariesIn(m_services.programFolder);
+    removeLeftBehindTemporariesIn(m_services.dataFolder);
     return true;
 }
 

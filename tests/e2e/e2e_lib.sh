@@ -190,6 +190,26 @@ window_position() {
   xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
 }
 
+# ---- The note window and what it shows ------------------------------------------------
+
+# note_window_pid: the process that shows the note window, once it shows.
+note_window_pid() {
+  local window
+  window=$(find_window class kv2) || return 1
+  xdotool getwindowpid "$window"
+}
+
+# shown_text X Y EXPECTED WHAT: clicks the text box at X,Y, selects all and copies; fails
+# unless the copy holds EXPECTED.
+shown_text() {
+  local shown
+  shown=$(copy_text_box "$1" "$2" "$4")
+  [ "$shown" = "$3" ] || fail "$4 shows '$shown' instead of '$3'"
+}
+
+# A note file's contents in UTF-8.
+file_text() { iconv -f GB18030 -t UTF-8 "$1"; }
+
 # focus_on ID: keys go to the window (no window manager runs to give the focus).
 focus_on() {
   local X Y WIDTH HEIGHT WINDOW SCREEN

@@ -72,12 +72,6 @@ mkdir -p "$e2e_home/bin"
 ln -s "$prefix/bin/kivora-note" "$e2e_home/bin/kivora-note"
 give_to_user "$e2e_home/bin"
 
-# note_window_pid: the process that shows the note window, once it shows.
-note_window_pid() {
-  local window
-  window=$(find_window class kv2) || return 1
-  xdotool getwindowpid "$window"
-}
 # runs_installed PID PROGRAM: the process runs PROGRAM of the installed program folder.
 runs_installed() { [ "$(readlink "/proc/$1/exe")" = "$programs/$2" ]; }
 

@@ -22,16 +22,6 @@ road_fixture() {
     records=0-0200 remin="00000|9:00:00,00000|9:00:00,00000|9:00:00"
 }
 
-# shown_text X Y EXPECTED WHAT: clicks the text box at X,Y, selects all and copies; fails
-# unless the copy holds EXPECTED.
-shown_text() {
-  local shown
-  shown=$(copy_text_box "$1" "$2" "$4")
-  [ "$shown" = "$3" ] || fail "$4 shows '$shown' instead of '$3'"
-}
-
-file_text() { iconv -f GB18030 -t UTF-8 "$1"; }
-
 # expect_note FILE TEXT WHAT: FILE holds a note saved today with TEXT and the fixture's
 # colour and font.
 expect_note() {

@@ -68,7 +68,8 @@ protected:
 
     NoteWindowServices services()
     {
-        return NoteWindowServices{folder.path(), &clock, &starter, instance.get(), [this] { return pointer; }, {}};
+        return NoteWindowServices{folder.path(), folder.path(), &clock, &starter,
+                                  instance.get(), [this] { return pointer; }, {}};
     }
 
     Form1 *start()
@@ -684,6 +685,7 @@ TEST_F(NoteWindowTest, ASecondStartSaysSoBringsTheFirstForwardAndTouchesNoFile)
     SingleInstance secondInstance(QStringLiteral("kv2"), fromFilesystemPath(locks.path()));
     NoteWindowServices second = services();
     second.programFolder = otherFolder.path();
+    second.dataFolder = otherFolder.path();
     second.singleInstance = &secondInstance;
     NoteWindow secondWindow(second);
     EXPECT_FALSE(secondWindow.start());

@@ -49,7 +49,7 @@ protected:
     ManagerServices services()
     {
         ManagerServices result;
-        result.reminders = {folder.path(), &clock, &starter, &sound, &autostart, &notifier};
+        result.reminders = {folder.path(), folder.path(), &clock, &starter, &sound, &autostart, &notifier};
         result.trayIcon = &tray;
         result.cdTray = &cdTray;
         result.splashSeconds = 0.0f;
