@@ -87,16 +87,10 @@ Form1::Form1(const NoteWindowServices &services)
 
 Form1::~Form1() = default;
 
-void Form1::placeInTwips(QWidget *widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top),
-                        Twips::toPixelsX(width), Twips::toPixelsY(height));
-}
-
 Label *Form1::addLabel(const QString &caption, int left, int top, int width, int height)
 {
     auto *label = new Label(caption, this);
-    placeInTwips(label, left, top, width, height);
+    Twips::place(label, left, top, width, height);
     // Only the window's own surface restarts the hover check.
     label->setAttribute(Qt::WA_NoMousePropagation);
     return label;
@@ -113,7 +107,7 @@ void Form1::createControls()
     setMouseTracking(true);
 
     Text1 = new QPlainTextEdit(this);
-    placeInTwips(Text1, 120, 780, 2955, 2715);
+    Twips::place(Text1, 120, 780, 2955, 2715);
     Text1->setReadOnly(true);
     Text1->setFrameStyle(QFrame::NoFrame);
     Text1->setFocusPolicy(Qt::StrongFocus);
@@ -162,7 +156,7 @@ void Form1::createControls()
     connect(Label7, &Label::clickEvent, this, &Form1::onLabel7Click);
 
     Image1 = new QLabel(this);
-    placeInTwips(Image1, 1380, 0, 465, 525);
+    Twips::place(Image1, 1380, 0, 465, 525);
     Image1->setPixmap(stretchedPicture(QStringLiteral(":/notewindow/pushpin.picture"), Image1->size(), devicePixelRatio()));
     Image1->setCursor(Qt::SizeAllCursor);
     Image1->setAttribute(Qt::WA_NoMousePropagation);
