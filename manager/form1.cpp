@@ -1,11 +1,15 @@
 #include "manager/form1.h"
 
 #include "app/companiondocument.h"
-#include "app/notefilewatcher.h"
 #include "app/notenames.h"
 #include "app/notetext.h"
 #include "core/formats/fontsize.h"
 #include "core/formats/notefile.h"
+#include "framework/colourvalue.h"
+#include "framework/msgbox.h"
+#include <QCursor>
+#include <QSessionManager>
+#include "app/notefilewatcher.h"
 #include "core/formats/settingsrecordfile.h"
 #include "core/time/clock.h"
 #include "core/time/systemclock.h"
@@ -13,10 +17,8 @@
 #include "framework/chinesefont.h"
 #include "framework/formtimer.h"
 #include "framework/label.h"
-#include "framework/msgbox.h"
 #include "framework/picture.h"
 #include "framework/programend.h"
-#include "framework/programinfo.h"
 #include "framework/twips.h"
 #include "manager/delay.h"
 #include "manager/form2.h"
@@ -27,13 +29,11 @@
 #include "platform/window/processstarter.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSessionManager>
 #include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
@@ -41,17 +41,14 @@
 namespace kivora::manager {
 namespace {
 
-const QString kTitle = QStringLiteral("Kivora v2.2");
 const QColor kPresetColour(255, 224, 192);  // &HC0E0FF
+
+
 // A notification area may appear after the manager (at log-on): look for it this often,
 // this many times.
 constexpr int kTrayWatchIntervalMs = 2000;
 constexpr int kTrayWatchChecks = 30;
 
-std::int32_t windowsColour(const QColor &colour)
-{
-    return colour.red() + 256 * colour.green() + 65536 * colour.blue();
-}
 
 // Raises Click for a left press and release on a widget that has none of its own.
 class ClickWatcher : public QObject {
@@ -87,8 +84,9 @@ Form1::Form1(const ManagerServices &services)
     placeSurface();
     m_noteWatch = new NoteFileWatcher(m_services.reminders.programFolder, this);
     connect(m_noteWatch, &NoteFileWatcher::savedElsewhere, this, &Form1::onNoteSavedElsewhere);
-    m_forms = std::make_unique<ReminderForms>(m_services.reminders,
-                                              MainWindowControls{this, Label2, Label3, munautorun});
+    m_state = new MainWindowState(this);
+    showState();
+    m_forms = std::make_unique<ReminderForms>(m_services.reminders, this, *m_state);
     if (m_services.trayIcon)
         connect(m_services.trayIcon, &TrayIcon::callback, this, &Form1::onTrayCallback);
 }
@@ -153,9 +151,6 @@ void Form1::createControls()
     Label1->setMouseTracking(true);
     Twips::place(Label1, 4140, 2940, 1845, 255);
     connect(Label1, &Label::mouseMoved, this, &Form1::onLabel1MouseMove);
-    Label3 = new QLabel(QStringLiteral("1"), surface);
-    Twips::place(Label3, 0, 300, 195, 195);
-    Label3->setVisible(false);
 
     // The clock runs from the window's creation, ticking as each second begins.
     Timer1 = addTimer(1000, true);
@@ -269,7 +264,7 @@ void Form1::onLoad()
     }
     applyStartRecords();
     createTree();
-    Label3->setText(QStringLiteral("0"));
+    m_state->setLabel3(0);
 }
 
 bool Form1::slogo()
@@ -292,24 +287,105 @@ void Form1::applyStartRecords()
     const int startHidden = records.numericValue(SettingsRecord::ManagerAutostart);
     if (startHidden == 1) {
         hideWindow();
-        munsysfsorh->setText(kShowWindowCaption);
+        m_state->setVisibility(MainWindowState::Visibility::Hidden);
     } else if (startHidden == 0) {
         show();
-        munsysfsorh->setText(kHideWindowCaption);
+        m_state->setVisibility(MainWindowState::Visibility::Shown);
     }
     m_forms->logOnStart().takeNoteStartFromRecord();
     m_editSlot = static_cast<std::int16_t>(records.numericValue(SettingsRecord::CurrentNote));
     if (isNoteSlot(m_editSlot))
         LoadSlot(m_editSlot);
-    if (records.numericValue(SettingsRecord::ReminderNote) != 0)
-        m_forms->loadForm5();
+    // The reminder watch runs while record 5 names a reminder.
+    m_forms->armWatch();
 }
 
-// ---- Editor --------------------------------------------------------------------------
+// ---- State and clock -----------------------------------------------------------------
 
 void Form1::setStatus(const QString &text)
 {
-    Label2->setText(text);
+    m_state->setStatus(text);
+}
+
+// The widgets that show the state follow it, whoever changes it.
+void Form1::showState()
+{
+    connect(m_state, &MainWindowState::statusChanged, Label2, &QLabel::setText);
+    connect(m_state, &MainWindowState::munautorunChanged, munautorun, [this](int state) {
+        munautorun->setText(state == 1 ? kCancelNoteStartCaption : kSetNoteStartCaption);
+    });
+    connect(m_state, &MainWindowState::visibilityChanged, munsysfsorh, [this](MainWindowState::Visibility shown) {
+        munsysfsorh->setText(shown == MainWindowState::Visibility::Hidden ? kShowWindowCaption : kHideWindowCaption);
+    });
+}
+
+void Form1::onTreeView1Click()
+{
+    const QTreeWidgetItem *node = TreeView1->currentItem();
+    if (!node)
+        return;
+    switch (node->data(0, Qt::UserRole).toInt()) {
+    case 2: LoadSlot(1); break;
+    case 3: LoadSlot(2); break;
+    case 4: LoadSlot(3); break;
+    case 5: onSettingsClick(); break;
+    case 6: onViewNoteClick(); break;
+    default: break;
+    }
+}
+
+void Form1::onTimer1Timer()
+{
+    Label1->setText(QString::fromStdString(m_services.reminders.clock->now().timeText()));
+}
+
+void Form1::onLabel1MouseMove()
+{
+    const LocalDateTime now = m_services.reminders.clock->now();
+    Label1->setText(QString::fromStdString(now.dateText() + " " + weekdayText(now.weekday())));
+}
+
+// ---- Commands ------------------------------------------------------------------------
+
+void Form1::onSettingsClick()
+{
+    m_forms->unloadForm5();
+    m_forms->showForm4Modal();
+}
+
+void Form1::onViewNoteClick()
+{
+    m_forms->startNoteWindow();
+}
+
+void Form1::onHelpClick()
+{
+    const auto &services = m_services.reminders;
+    if (services.processStarter)
+        CompanionDocument::help(services.programFolder).open(this, *services.processStarter);
+}
+
+void Form1::onReadMeClick()
+{
+    const auto &services = m_services.reminders;
+    if (services.processStarter)
+        CompanionDocument::readMe(services.programFolder).open(this, *services.processStarter);
+}
+
+void Form1::onAboutClick()
+{
+    if (m_aboutBox)
+        return;
+    auto *box = new Form2(this);
+    m_aboutBox = box;
+    connect(box, &Form::unloaded, box, &QObject::deleteLater);
+    box->showModeless();
+    setEnabled(false);
+}
+
+void Form1::onAutorunClick()
+{
+    m_forms->logOnStart().toggleNoteStart(this);
 }
 
 QString Form1::editorText() const
@@ -408,27 +484,12 @@ bool Form1::userAgreesToReplaceEdits()
     return answer == MsgBoxAnswer::Yes;
 }
 
-void Form1::onTreeView1Click()
-{
-    const QTreeWidgetItem *node = TreeView1->currentItem();
-    if (!node)
-        return;
-    switch (node->data(0, Qt::UserRole).toInt()) {
-    case 2: LoadSlot(1); break;
-    case 3: LoadSlot(2); break;
-    case 4: LoadSlot(3); break;
-    case 5: onSettingsClick(); break;
-    case 6: onViewNoteClick(); break;
-    default: break;
-    }
-}
-
 void Form1::onColourClick()
 {
     if (!m_services.chooseColour)
         return;
     if (const auto colour = m_services.chooseColour(this, kPresetColour))
-        m_note.backColor = windowsColour(*colour);
+        m_note.backColor = valueFromColour(*colour);
 }
 
 void Form1::onFontClick()
@@ -451,62 +512,6 @@ void Form1::onFontClick()
     m_note.fontItalic = Text1->font().italic();
 }
 
-void Form1::onTimer1Timer()
-{
-    Label1->setText(QString::fromStdString(m_services.reminders.clock->now().timeText()));
-}
-
-void Form1::onLabel1MouseMove()
-{
-    const LocalDateTime now = m_services.reminders.clock->now();
-    Label1->setText(QString::fromStdString(now.dateText() + " " + weekdayText(now.weekday())));
-}
-
-// ---- Commands ------------------------------------------------------------------------
-
-void Form1::onSettingsClick()
-{
-    m_forms->unloadForm5();
-    m_forms->showForm4Modal();
-}
-
-void Form1::onViewNoteClick()
-{
-    m_forms->startNoteWindow();
-}
-
-void Form1::onHelpClick()
-{
-    const auto &services = m_services.reminders;
-    if (services.processStarter)
-        CompanionDocument::help(services.programFolder).open(this, *services.processStarter);
-}
-
-void Form1::onReadMeClick()
-{
-    const auto &services = m_services.reminders;
-    if (services.processStarter)
-        CompanionDocument::readMe(services.programFolder).open(this, *services.processStarter);
-}
-
-void Form1::onAboutClick()
-{
-    if (m_aboutBox)
-        return;
-    auto *box = new Form2(this);
-    m_aboutBox = box;
-    connect(box, &Form::unloaded, box, &QObject::deleteLater);
-    box->showModeless();
-    setEnabled(false);
-}
-
-void Form1::onAutorunClick()
-{
-    m_forms->logOnStart().toggleNoteStart(this);
-}
-
-// ---- Tray and visibility -------------------------------------------------------------
-
 TrayData Form1::trayData(const QString &balloon) const
 {
     return TrayData{kTitle, kTitle, balloon, 10000};
@@ -520,7 +525,7 @@ void Form1::watchForLateTray()
         if (m_services.trayIcon->hostAvailable()) {
             m_trayWatch->stop();
             m_services.trayIcon->add(trayData(QStringLiteral("欢迎使用Kivora")));
-            if (isMinimized() && munsysfsorh->text() == kShowWindowCaption)
+            if (isMinimized() && m_state->visibility() == MainWindowState::Visibility::Hidden)
                 hide();  // the window waited minimised for the tray it hides to
         } else if (++m_trayChecks >= kTrayWatchChecks) {
             m_trayWatch->stop();
@@ -552,17 +557,17 @@ void Form1::showWindow()
 void Form1::HideToTray()
 {
     hideWindow();
-    munsysfsorh->setText(kShowWindowCaption);
+    m_state->setVisibility(MainWindowState::Visibility::Hidden);
     if (m_services.trayIcon)
         m_services.trayIcon->modify(trayData(QStringLiteral("主窗体已隐藏 可选择托盘图标菜单显示窗体命令还原")));
 }
 
 void Form1::ToggleMainWindow()
 {
-    if (munsysfsorh->text() == kShowWindowCaption) {
+    if (m_state->visibility() == MainWindowState::Visibility::Hidden) {
         showWindow();
-        munsysfsorh->setText(kHideWindowCaption);
-    } else if (munsysfsorh->text() == kHideWindowCaption) {
+        m_state->setVisibility(MainWindowState::Visibility::Shown);
+    } else if (m_state->visibility() == MainWindowState::Visibility::Shown) {
         HideToTray();
     }
 }
@@ -570,8 +575,8 @@ void Form1::ToggleMainWindow()
 void Form1::bringToFront()
 {
     showWindow();
-    if (munsysfsorh->text() == kShowWindowCaption)
-        munsysfsorh->setText(kHideWindowCaption);
+    if (m_state->visibility() == MainWindowState::Visibility::Hidden)
+        m_state->setVisibility(MainWindowState::Visibility::Shown);
 }
 
 void Form1::onTrayCallback(int mouseMessage)
@@ -584,8 +589,6 @@ void Form1::onTrayCallback(int mouseMessage)
     }
 }
 
-// ---- Exit ----------------------------------------------------------------------------
-
 void Form1::onQueryUnload(bool &cancel)
 {
     if (!ProgramEnd::ending()) {
@@ -596,6 +599,7 @@ void Form1::onQueryUnload(bool &cancel)
     }
     // The end unloads every form; the reminder form through its keeper, which forgets it.
     m_forms->unloadForm5();
+    m_forms->watch().stop();
     if (m_services.trayIcon)
         m_services.trayIcon->remove();
 }
@@ -624,7 +628,7 @@ bool Form1::confirmEnd()
         ProgramEnd::askedBySystem())
         return true;
     hideWindow();
-    munsysfsorh->setText(kShowWindowCaption);
+    m_state->setVisibility(MainWindowState::Visibility::Hidden);
     return false;
 }
 

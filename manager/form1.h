@@ -4,6 +4,7 @@
 #include "core/formats/noterecord.h"
 #include "core/formats/noteslot.h"
 #include "framework/form.h"
+#include "manager/mainwindowstate.h"
 #include "manager/managerservices.h"
 #include "manager/reminderforms.h"
 #include "manager/trayicon.h"
@@ -43,12 +44,14 @@ public:
     explicit Form1(const ManagerServices &services);
     ~Form1() override;
 
+    static inline const QString kTitle = QStringLiteral("Kivora v2.2");
     static inline const QString kShowWindowCaption = QStringLiteral("显示窗体");
     static inline const QString kHideWindowCaption = QStringLiteral("隐藏窗体");
 
     std::int16_t editSlot() const { return m_editSlot; }
     const NoteRecord &currentNote() const { return m_note; }
     ReminderForms &reminderForms() { return *m_forms; }
+    MainWindowState &state() { return *m_state; }
     Form2 *aboutBox() const;
 
     QMenuBar *menuBar = nullptr;
@@ -59,7 +62,6 @@ public:
     QPushButton *Command2 = nullptr;
     QLabel *Label2 = nullptr;
     Label *Label1 = nullptr;
-    QLabel *Label3 = nullptr;
     FormTimer *Timer1 = nullptr;
     QList<QIcon> ImageList1;
 
@@ -140,6 +142,7 @@ private:
     bool slogo();
     void applyStartRecords();
     void setStatus(const QString &text);
+    void showState();
     bool writeNote(bool reportSaved);
     void applyNoteFont();
     bool userAgreesToReplaceEdits();
@@ -152,6 +155,7 @@ private:
     bool confirmEnd();
 
     ManagerServices m_services;
+    MainWindowState *m_state = nullptr;
     std::unique_ptr<ReminderForms> m_forms;
     QPointer<Form2> m_aboutBox;
     QWidget *m_surface = nullptr;
