@@ -1,5 +1,8 @@
 #pragma once
-// Form1: the manager's main window (note editor, menus, tray icon and clock).
+// Form1: the manager's main window (note editor, menus, tray icon and clock). Its member
+// functions live by job: form1.cpp builds the window and starts it, form1editor.cpp the
+// editor with save and follow, form1tray.cpp the tray and visibility, form1exit.cpp the
+// exit and the session's end.
 
 #include "core/formats/noterecord.h"
 #include "core/formats/noteslot.h"
