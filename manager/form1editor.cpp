@@ -2,6 +2,7 @@
 
 #include "app/notefilewatcher.h"
 #include "app/notenames.h"
+#include "app/notesaver.h"
 #include "app/notetext.h"
 #include "core/formats/fontsize.h"
 #include "core/formats/notefile.h"
@@ -66,24 +67,15 @@ bool Form1::writeNote(bool reportSaved)
                      MsgBoxStyle::OkWarning, QStringLiteral("注意"));
         return false;
     }
-    NoteRecord record = m_note;
-    record.noteText = noteTextForFile(editorText());
-    // The size the note is shown at, also when its file had none to give.
-    record.fontSize = static_cast<float>(Text1->font().pointSizeF());
-    const NoteSaveResult result =
-        NoteFile(m_services.reminders.programFolder, *m_services.reminders.clock).save(m_editSlot, record);
-    if (!result.saved()) {
-        MsgBox::warnWriteFailure(this, QStringLiteral("便条没有保存，刚才输入的文字仍在编辑框中。"), result.note);
+    const NoteSaver saver(this, NoteFile(m_services.reminders.programFolder, *m_services.reminders.clock),
+                          *m_noteWatch);
+    const bool saved = saver.save(m_editSlot, m_note, *Text1, QStringLiteral("便条没有保存，刚才输入的文字仍在编辑框中。"),
+                                  [this](const NoteRecord &record) {
+                                      m_note = record;
+                                      m_savedEditorText = editorText();
+                                  });
+    if (!saved)
         return false;
-    }
-    m_note = record;
-    m_savedEditorText = editorText();
-    m_noteWatch->knowWritten(result.writtenBytes);
-    if (!result.madeCurrent()) {
-        MsgBox::warnWriteFailure(
-            this, QStringLiteral("便条已经保存，但没能把它记为当前便条，下次打开时可能显示另一张便条。"),
-            result.currentNote);
-    }
     if (reportSaved)
         setStatus(QStringLiteral("已保存"));
     return true;

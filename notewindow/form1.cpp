@@ -7,6 +7,7 @@
 
 #include "app/companiondocument.h"
 #include "app/notefilewatcher.h"
+#include "app/notesaver.h"
 #include "app/notetext.h"
 #include "core/formats/fontsize.h"
 #include "core/formats/notechoice.h"
@@ -430,23 +431,11 @@ void Form1::saveAndReload()
                      MsgBoxStyle::OkWarning, QStringLiteral("注意"));
         return;
     }
-    NoteRecord edited = m_note;
-    edited.noteText = noteTextForFile(Text1->toPlainText());
-    // The size the note is shown at, also when its file had none to give.
-    edited.fontSize = static_cast<float>(Text1->font().pointSize());
-    const NoteSaveResult saved = NoteFile(m_services.programFolder, *m_services.clock).save(m_shownSlot, edited);
-    if (!saved.saved()) {
-        // Keep the user's words on screen, still editable, rather than reloading
-        // the old note as if it had been saved.
-        MsgBox::warnWriteFailure(this, QStringLiteral("便条没有保存，刚才输入的文字仍在窗口中。"), saved.note);
-        return;
-    }
-    m_noteWatch->knowWritten(saved.writtenBytes);
-    if (!saved.madeCurrent())
-        MsgBox::warnWriteFailure(
-            this, QStringLiteral("便条已经保存，但没能把它记为当前便条，下次打开时可能显示另一张便条。"),
-            saved.currentNote);
-    Q_EMIT reloadRequested();
+    // A note not saved keeps the user's words on screen, still editable, rather than
+    // reloading the old note as if it had been saved.
+    const NoteSaver saver(this, NoteFile(m_services.programFolder, *m_services.clock), *m_noteWatch);
+    if (saver.save(m_shownSlot, m_note, *Text1, QStringLiteral("便条没有保存，刚才输入的文字仍在窗口中。")))
+        Q_EMIT reloadRequested();
 }
 
 void Form1::leaveEditMode()
