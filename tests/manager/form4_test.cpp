@@ -239,20 +239,6 @@ TEST_F(Form4Test, AnArmedReminderStaysArmedAfterARefusedTime)
     EXPECT_EQ(form->reminderForms().watch().armedEntry(), "00150|9:05:00");
 }
 
-TEST_F(Form4Test, AFailedScheduleWriteLeavesTheArmedReminderRinging)
-{
-    withSettings("00020", [&](Form4 &dialog) {
-        std::filesystem::remove(folder / "remin.ini");
-        std::filesystem::create_directory(folder / "remin.ini");  // cannot be replaced, not even by root
-        dialog.Text3->setText(QStringLiteral("9"));
-        dialog.Command2->click();
-    });
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("定时提醒没有保存")));
-    EXPECT_EQ(record(5), "[remin]=2");
-    EXPECT_EQ(watchedSlot(), 2);
-}
-
 TEST_F(Form4Test, AStoredMarginIsShownInTheDigitsItWasSavedAs)
 {
     withSettings("00000", [&](Form4 &dialog) {
@@ -409,7 +395,10 @@ TEST_F(Form4Test, AdvancedSettingsHandOverToTheReminderSetupForTheChosenNote)
         dialog.Option3->setValue(true);
         QTimer::singleShot(0, [&] {
             Form5 *setup = form->reminderForms().form5();
-            setupShownForNoteThree = setup && setup->isVisible() && setup->Option3->isChecked();
+            // Note three's preview, and its yearly entry restored.
+            setupShownForNoteThree = setup && setup->isVisible() &&
+                                     setup->Label1->text().startsWith(QStringLiteral("便条三内容:")) &&
+                                     setup->Option3->isChecked();
             if (setup)
                 setup->Command2->click();
         });

@@ -220,28 +220,54 @@ TEST_F(Form5Test, CancelWritesNothingAndReturnsToTheSettingsDialog)
     EXPECT_EQ(form->reminderForms().form5(), nullptr);
 }
 
-TEST_F(Form5Test, AFailedScheduleWriteSaysSoAndArmsNothing)
+// Both dialogs write the schedule and arm it the one way: a schedule that cannot be
+// written is told, and record 5 and the watch stay as they were.
+struct FailedWriteCase {
+    const char *name;
+    const char *records;
+    bool throughSettings;  // else through the reminder setup of note two
+    int armed;             // record 5 and the watched note afterwards
+};
+
+void PrintTo(const FailedWriteCase &c, std::ostream *out)
 {
-    Form5 &dialog = setUpFor(2);
-    std::filesystem::remove(folder / "remin.ini");
-    std::filesystem::create_directory(folder / "remin.ini");
-    dialog.Command2->click();
-    EXPECT_EQ(record(5), "[remin]=0");
+    *out << c.name;
+}
+
+class FailedScheduleWrite : public Form5Test, public ::testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(FailedScheduleWrite, IsToldAndLeavesTheArmedReminderAsItWas)
+{
+    const FailedWriteCase &c = GetParam();
+    const auto breakSchedule = [&] {
+        std::filesystem::remove(folder / "remin.ini");
+        std::filesystem::create_directory(folder / "remin.ini");  // cannot be replaced, not even by root
+    };
+    if (c.throughSettings) {
+        folder.writeBytes("remin.ini", kSchedule);
+        start(c.records);
+        inSettings([&](Form4 &dialog) {
+            breakSchedule();
+            dialog.Text3->setText(QStringLiteral("9"));
+            dialog.Command2->click();
+        });
+    } else {
+        Form5 &dialog = setUpFor(2, c.records);
+        breakSchedule();
+        dialog.Command2->click();
+    }
+    EXPECT_EQ(record(5), "[remin]=" + std::to_string(c.armed));
+    EXPECT_EQ(watchedSlot(), c.armed);
     EXPECT_NE(form->Label2->text(), QStringLiteral("便条二定时提醒已开启"));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("定时提醒没有保存")));
 }
 
-TEST_F(Form5Test, AFailedScheduleWriteLeavesAnArmedReminderArmed)
-{
-    Form5 &dialog = setUpFor(2, "00030");
-    std::filesystem::remove(folder / "remin.ini");
-    std::filesystem::create_directory(folder / "remin.ini");
-    dialog.Command2->click();
-    EXPECT_EQ(record(5), "[remin]=3");
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(watchedSlot(), 3);
-}
+INSTANTIATE_TEST_SUITE_P(Dialogs, FailedScheduleWrite,
+                         ::testing::Values(FailedWriteCase{"SetupWithNothingArmed", "00000", false, 0},
+                                           FailedWriteCase{"SetupWithNoteThreeArmed", "00030", false, 3},
+                                           FailedWriteCase{"SettingsWithNoteTwoArmed", "00020", true, 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Form5Test, TheDueSecondRingsOnceAndHandsItsNoteToTheWindowItStarts)
 {
