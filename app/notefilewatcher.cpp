@@ -15,8 +15,8 @@ QString qtPath(const std::filesystem::path &path)
 
 }  // namespace
 
-NoteFileWatcher::NoteFileWatcher(std::filesystem::path programFolder, QObject *parent)
-    : QObject(parent), m_folder(std::move(programFolder))
+NoteFileWatcher::NoteFileWatcher(std::filesystem::path dataFolder, QObject *parent)
+    : QObject(parent), m_folder(std::move(dataFolder))
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);

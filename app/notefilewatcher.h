@@ -20,7 +20,7 @@ class NoteFileWatcher : public QObject {
     Q_OBJECT
 
 public:
-    NoteFileWatcher(std::filesystem::path programFolder, QObject *parent);
+    NoteFileWatcher(std::filesystem::path dataFolder, QObject *parent);
 
     // Watches `slot`, taking the file as it is now as known. Call it before loading the
     // note: a save landing between the two then shows up as a change, not as nothing.

@@ -87,14 +87,14 @@ int writesInAnHour(const LocalDateTime &from)
     TimedStarter starter;
     Form1 window(services(folder, clock, sound, starter));
     window.load();
-    Form5 *form5 = window.reminderForms().form5();
+    FormTimer *reminderTimer = window.reminderForms().watch().Timer1;
     const int watch = inotify_init1(IN_NONBLOCK);
     inotify_add_watch(watch, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
     int writes = 0;
     char buffer[4096];
     for (long second = 1; second <= 3600; ++second) {
         clock.set(LocalDateTime::fromWallSeconds(from.wallSeconds() + second));
-        Q_EMIT form5->Timer1->timer();
+        Q_EMIT reminderTimer->timer();
         for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
             for (char *p = buffer; p < buffer + n;) {
                 const auto *event = reinterpret_cast<inotify_event *>(p);
@@ -119,7 +119,7 @@ void tickTiming()
     Form1 window(services(folder, clock, sound, starter));
     window.load();
     std::vector<qint64> offsets;
-    QObject::connect(window.reminderForms().form5()->Timer1, &FormTimer::timer,
+    QObject::connect(window.reminderForms().watch().Timer1, &FormTimer::timer,
                      [&] { offsets.push_back(QDateTime::currentMSecsSinceEpoch() % 1000); });
     while (offsets.size() < 10)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -140,7 +140,7 @@ void dueTickDuration()
     window.load();
     clock.set(LocalDateTime{2026, 12, 15, 9, 0, 0, 0});
     g_sinceTick.start();
-    Q_EMIT window.reminderForms().form5()->Timer1->timer();
+    Q_EMIT window.reminderForms().watch().Timer1->timer();
     std::printf("a due tick: doorbell after %.3f ms, note window launched after %.3f ms\n", g_soundAtMs,
                 g_launchAtMs);
     window.endOnRequest();

@@ -2,10 +2,6 @@
 
 #include "app/companiondocument.h"
 #include "app/notefilewatcher.h"
-#include "app/notenames.h"
-#include "app/notetext.h"
-#include "core/formats/fontsize.h"
-#include "core/formats/notefile.h"
 #include "core/formats/settingsrecordfile.h"
 #include "core/time/clock.h"
 #include "core/time/systemclock.h"
@@ -13,10 +9,8 @@
 #include "framework/chinesefont.h"
 #include "framework/formtimer.h"
 #include "framework/label.h"
-#include "framework/msgbox.h"
 #include "framework/picture.h"
 #include "framework/programend.h"
-#include "framework/programinfo.h"
 #include "framework/twips.h"
 #include "manager/delay.h"
 #include "manager/form2.h"
@@ -27,31 +21,17 @@
 #include "platform/window/processstarter.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSessionManager>
 #include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
 
 namespace kivora::manager {
 namespace {
-
-const QString kTitle = QStringLiteral("Kivora v2.2");
-const QColor kPresetColour(255, 224, 192);  // &HC0E0FF
-// A notification area may appear after the manager (at log-on): look for it this often,
-// this many times.
-constexpr int kTrayWatchIntervalMs = 2000;
-constexpr int kTrayWatchChecks = 30;
-
-std::int32_t windowsColour(const QColor &colour)
-{
-    return colour.red() + 256 * colour.green() + 65536 * colour.blue();
-}
 
 // Raises Click for a left press and release on a widget that has none of its own.
 class ClickWatcher : public QObject {
@@ -87,8 +67,9 @@ Form1::Form1(const ManagerServices &services)
     placeSurface();
     m_noteWatch = new NoteFileWatcher(m_services.reminders.dataFolder, this);
     connect(m_noteWatch, &NoteFileWatcher::savedElsewhere, this, &Form1::onNoteSavedElsewhere);
-    m_forms = std::make_unique<ReminderForms>(m_services.reminders,
-                                              MainWindowControls{this, Label2, Label3, munautorun});
+    m_state = new MainWindowState(this);
+    showState();
+    m_forms = std::make_unique<ReminderForms>(m_services.reminders, this, *m_state);
     if (m_services.trayIcon)
         connect(m_services.trayIcon, &TrayIcon::callback, this, &Form1::onTrayCallback);
 }
@@ -153,9 +134,6 @@ void Form1::createControls()
     Label1->setMouseTracking(true);
     Twips::place(Label1, 4140, 2940, 1845, 255);
     connect(Label1, &Label::mouseMoved, this, &Form1::onLabel1MouseMove);
-    Label3 = new QLabel(QStringLiteral("1"), surface);
-    Twips::place(Label3, 0, 300, 195, 195);
-    Label3->setVisible(false);
 
     // The clock runs from the window's creation, ticking as each second begins.
     Timer1 = addTimer(1000, true);
@@ -269,7 +247,7 @@ void Form1::onLoad()
     }
     applyStartRecords();
     createTree();
-    Label3->setText(QStringLiteral("0"));
+    m_state->setLabel3(0);
 }
 
 bool Form1::slogo()
@@ -292,120 +270,36 @@ void Form1::applyStartRecords()
     const int startHidden = records.numericValue(SettingsRecord::ManagerAutostart);
     if (startHidden == 1) {
         hideWindow();
-        munsysfsorh->setText(kShowWindowCaption);
+        m_state->setVisibility(MainWindowState::Visibility::Hidden);
     } else if (startHidden == 0) {
         show();
-        munsysfsorh->setText(kHideWindowCaption);
+        m_state->setVisibility(MainWindowState::Visibility::Shown);
     }
     m_forms->logOnStart().takeNoteStartFromRecord();
     m_editSlot = static_cast<std::int16_t>(records.numericValue(SettingsRecord::CurrentNote));
     if (isNoteSlot(m_editSlot))
         LoadSlot(m_editSlot);
-    if (records.numericValue(SettingsRecord::ReminderNote) != 0)
-        m_forms->loadForm5();
+    // The reminder watch runs while record 5 names a reminder.
+    m_forms->armWatch();
 }
 
-// ---- Editor --------------------------------------------------------------------------
+// ---- State and clock -----------------------------------------------------------------
 
 void Form1::setStatus(const QString &text)
 {
-    Label2->setText(text);
+    m_state->setStatus(text);
 }
 
-QString Form1::editorText() const
+// The widgets that show the state follow it, whoever changes it.
+void Form1::showState()
 {
-    return Text1->toPlainText();
-}
-
-void Form1::LoadSlot(int slot)
-{
-    m_editSlot = static_cast<std::int16_t>(slot);
-    m_noteWatch->follow(slot);
-    const NoteFile notes(m_services.reminders.dataFolder, *m_services.reminders.clock);
-    const LoadedNote loaded = notes.load(slot);
-    m_note = loaded.record;
-    Text1->setPlainText(noteTextForEditor(m_note.noteText));
-    m_savedEditorText = editorText();
-    applyNoteFont();
-    if (loaded.tooLarge) {
-        setStatus(QStringLiteral("便条%1的文件太大，无法打开").arg(noteNumeral(slot)));
-        MsgBox::warnTooLargeNoteSoon(this, notes.pathOf(slot));
-        return;
-    }
-    setStatus(QStringLiteral("便条%1载入").arg(noteNumeral(slot)));
-}
-
-void Form1::applyNoteFont()
-{
-    QFont font = Text1->font();
-    if (!m_note.fontName.empty())
-        font = chineseFont(QString::fromStdString(m_note.fontName), font.pointSizeF());
-    if (isUsableFontSize(m_note.fontSize))
-        font.setPointSizeF(m_note.fontSize);
-    font.setBold(m_note.fontBold);
-    font.setItalic(m_note.fontItalic);
-    Text1->setFont(font);
-}
-
-bool Form1::SaveNote()
-{
-    return writeNote(true);
-}
-
-bool Form1::writeNote(bool reportSaved)
-{
-    if (!isNoteSlot(m_editSlot)) {
-        MsgBox::show(this, QStringLiteral("还没有载入便条，文字没有保存。请先从“载入”菜单选一张便条。"),
-                     MsgBoxStyle::OkWarning, QStringLiteral("注意"));
-        return false;
-    }
-    NoteRecord record = m_note;
-    record.noteText = noteTextForFile(editorText());
-    // The size the note is shown at, also when its file had none to give.
-    record.fontSize = static_cast<float>(Text1->font().pointSizeF());
-    const NoteSaveResult result =
-        NoteFile(m_services.reminders.dataFolder, *m_services.reminders.clock).save(m_editSlot, record);
-    if (!result.saved()) {
-        MsgBox::warnWriteFailure(this, QStringLiteral("便条没有保存，刚才输入的文字仍在编辑框中。"), result.note);
-        return false;
-    }
-    m_note = record;
-    m_savedEditorText = editorText();
-    m_noteWatch->knowWritten(result.writtenBytes);
-    if (!result.madeCurrent()) {
-        MsgBox::warnWriteFailure(
-            this, QStringLiteral("便条已经保存，但没能把它记为当前便条，下次打开时可能显示另一张便条。"),
-            result.currentNote);
-    }
-    if (reportSaved)
-        setStatus(QStringLiteral("已保存"));
-    return true;
-}
-
-void Form1::onNoteSavedElsewhere(NoteSlot slot)
-{
-    // An open question (this one, or the exit questions) is answered first; its answer
-    // decides about the text in the editor.
-    if (slot != m_editSlot || m_askingToFollow || !ProgramEnd::running())
-        return;
-    if (hasUnsavedText() && !userAgreesToReplaceEdits())
-        return;  // the editor keeps the user's words; a save writes them over the other
-    if (slot != m_editSlot)
-        return;
-    LoadSlot(slot);
-    setStatus(QStringLiteral("便条%1已在便条窗口中修改，已重新载入").arg(noteNumeral(slot)));
-}
-
-bool Form1::userAgreesToReplaceEdits()
-{
-    const QString question = QStringLiteral("便条%1已在便条窗口中修改并保存。要载入新内容吗？\r\n"
-                                            "选“是”将载入新内容，这里未保存的修改将会丢失；"
-                                            "选“否”将保留这里的修改。")
-                                 .arg(noteNumeral(m_editSlot));
-    m_askingToFollow = true;
-    const MsgBoxAnswer answer = MsgBox::show(this, question, MsgBoxStyle::YesNoQuestion, QStringLiteral("提示"));
-    m_askingToFollow = false;
-    return answer == MsgBoxAnswer::Yes;
+    connect(m_state, &MainWindowState::statusChanged, Label2, &QLabel::setText);
+    connect(m_state, &MainWindowState::munautorunChanged, munautorun, [this](int state) {
+        munautorun->setText(state == 1 ? kCancelNoteStartCaption : kSetNoteStartCaption);
+    });
+    connect(m_state, &MainWindowState::visibilityChanged, munsysfsorh, [this](MainWindowState::Visibility shown) {
+        munsysfsorh->setText(shown == MainWindowState::Visibility::Hidden ? kShowWindowCaption : kHideWindowCaption);
+    });
 }
 
 void Form1::onTreeView1Click()
@@ -421,34 +315,6 @@ void Form1::onTreeView1Click()
     case 6: onViewNoteClick(); break;
     default: break;
     }
-}
-
-void Form1::onColourClick()
-{
-    if (!m_services.chooseColour)
-        return;
-    if (const auto colour = m_services.chooseColour(this, kPresetColour))
-        m_note.backColor = windowsColour(*colour);
-}
-
-void Form1::onFontClick()
-{
-    if (!m_services.chooseFont)
-        return;
-    const auto chosen = m_services.chooseFont(this);
-    if (!chosen)
-        return;
-    QFont font = Text1->font();
-    if (!chosen->family().isEmpty())
-        font.setFamily(chosen->family());
-    font.setPointSizeF(chosen->pointSizeF());
-    font.setBold(chosen->bold());
-    font.setItalic(chosen->italic());
-    Text1->setFont(font);
-    m_note.fontName = Text1->font().family().toStdString();
-    m_note.fontSize = static_cast<float>(Text1->font().pointSizeF());
-    m_note.fontBold = Text1->font().bold();
-    m_note.fontItalic = Text1->font().italic();
 }
 
 void Form1::onTimer1Timer()
@@ -503,160 +369,6 @@ void Form1::onAboutClick()
 void Form1::onAutorunClick()
 {
     m_forms->logOnStart().toggleNoteStart(this);
-}
-
-// ---- Tray and visibility -------------------------------------------------------------
-
-TrayData Form1::trayData(const QString &balloon) const
-{
-    return TrayData{kTitle, kTitle, balloon, 10000};
-}
-
-void Form1::watchForLateTray()
-{
-    m_trayWatch = new QTimer(this);
-    m_trayWatch->setInterval(kTrayWatchIntervalMs);
-    connect(m_trayWatch, &QTimer::timeout, this, [this] {
-        if (m_services.trayIcon->hostAvailable()) {
-            m_trayWatch->stop();
-            m_services.trayIcon->add(trayData(QStringLiteral("欢迎使用Kivora")));
-            if (isMinimized() && munsysfsorh->text() == kShowWindowCaption)
-                hide();  // the window waited minimised for the tray it hides to
-        } else if (++m_trayChecks >= kTrayWatchChecks) {
-            m_trayWatch->stop();
-        }
-    });
-    m_trayWatch->start();
-}
-
-// Hiding needs a notification area to come back from; without one the window is
-// minimised, so the user can still reach it from the task bar.
-void Form1::hideWindow()
-{
-    if (!m_services.trayIcon || m_services.trayIcon->hostAvailable()) {
-        hide();
-    } else {
-        show();
-        setWindowState(windowState() | Qt::WindowMinimized);
-    }
-}
-
-void Form1::showWindow()
-{
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-}
-
-void Form1::HideToTray()
-{
-    hideWindow();
-    munsysfsorh->setText(kShowWindowCaption);
-    if (m_services.trayIcon)
-        m_services.trayIcon->modify(trayData(QStringLiteral("主窗体已隐藏 可选择托盘图标菜单显示窗体命令还原")));
-}
-
-void Form1::ToggleMainWindow()
-{
-    if (munsysfsorh->text() == kShowWindowCaption) {
-        showWindow();
-        munsysfsorh->setText(kHideWindowCaption);
-    } else if (munsysfsorh->text() == kHideWindowCaption) {
-        HideToTray();
-    }
-}
-
-void Form1::bringToFront()
-{
-    showWindow();
-    if (munsysfsorh->text() == kShowWindowCaption)
-        munsysfsorh->setText(kHideWindowCaption);
-}
-
-void Form1::onTrayCallback(int mouseMessage)
-{
-    if ((mouseMessage == kTrayLeftButtonUp || mouseMessage == kTrayRightButtonUp) && m_services.popUpMenu)
-        m_services.popUpMenu(munsys, QCursor::pos());
-    if (isVisible()) {
-        raise();
-        activateWindow();
-    }
-}
-
-// ---- Exit ----------------------------------------------------------------------------
-
-void Form1::onQueryUnload(bool &cancel)
-{
-    if (!ProgramEnd::ending()) {
-        // The exit questions decide; an end they confirm unloads every form, this one too.
-        if (!ProgramEnd::requestByUser([this] { return confirmEnd(); }))
-            cancel = true;
-        return;
-    }
-    // The end unloads every form; the reminder form through its keeper, which forgets it.
-    m_forms->unloadForm5();
-    if (m_services.trayIcon)
-        m_services.trayIcon->remove();
-}
-
-bool Form1::hasUnsavedText() const
-{
-    return editorText() != m_savedEditorText;
-}
-
-bool Form1::confirmEnd()
-{
-    if (hasUnsavedText()) {
-        const QString question = QStringLiteral("是否保存对便条%1的修改?").arg(m_editSlot);
-        if (MsgBox::show(this, question, MsgBoxStyle::YesNoQuestion, QStringLiteral("提示")) == MsgBoxAnswer::Yes &&
-            !writeNote(false))
-            return false;  // the text that could not be saved stays in the editor
-    }
-    if (ProgramEnd::askedBySystem())
-        return true;  // the reminder cannot be kept anyway
-    const SettingsRecordFile records(m_services.reminders.dataFolder);
-    if (records.numericValue(SettingsRecord::ReminderNote) == 0)
-        return true;
-    const QString warning = QStringLiteral("您还有定时提醒任务正在运行,如果退出程序,定时提醒任务将无法完成\r\n"
-                                           "选“是”将退出程序,选“否”将隐藏程序窗口");
-    if (MsgBox::show(this, warning, MsgBoxStyle::YesNoQuestion, QStringLiteral("提示")) == MsgBoxAnswer::Yes ||
-        ProgramEnd::askedBySystem())
-        return true;
-    hideWindow();
-    munsysfsorh->setText(kShowWindowCaption);
-    return false;
-}
-
-void Form1::endOnRequest()
-{
-    ProgramEnd::requestBySystem([this] { return confirmEnd(); });
-}
-
-bool Form1::allowSessionEnd(bool mayAsk)
-{
-    // Where no question can be asked, unsaved text stops the log-out rather than be lost.
-    if (!mayAsk)
-        return !hasUnsavedText();
-    if (ProgramEnd::questionsOpen()) {
-        // They are not asked again; once answered they end the program.
-        if (hasUnsavedText())
-            return false;
-        endOnRequest();
-        return true;
-    }
-    endOnRequest();
-    return ProgramEnd::ending();
-}
-
-void Form1::onCommitData(QSessionManager &manager)
-{
-    const bool mayAsk = manager.allowsInteraction();
-    const bool allowed = allowSessionEnd(mayAsk);
-    if (mayAsk)
-        manager.release();
-    if (!allowed)
-        manager.cancel();
 }
 
 }  // namespace kivora::manager

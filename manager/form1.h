@@ -1,9 +1,13 @@
 #pragma once
-// Form1: the manager's main window (note editor, menus, tray icon and clock).
+// Form1: the manager's main window (note editor, menus, tray icon and clock). Its member
+// functions live by job: form1.cpp builds the window and starts it, form1editor.cpp the
+// editor with save and follow, form1tray.cpp the tray and visibility, form1exit.cpp the
+// exit and the session's end.
 
 #include "core/formats/noterecord.h"
 #include "core/formats/noteslot.h"
 #include "framework/form.h"
+#include "manager/mainwindowstate.h"
 #include "manager/managerservices.h"
 #include "manager/reminderforms.h"
 #include "manager/trayicon.h"
@@ -43,12 +47,14 @@ public:
     explicit Form1(const ManagerServices &services);
     ~Form1() override;
 
+    static inline const QString kTitle = QStringLiteral("Kivora v2.2");
     static inline const QString kShowWindowCaption = QStringLiteral("显示窗体");
     static inline const QString kHideWindowCaption = QStringLiteral("隐藏窗体");
 
     std::int16_t editSlot() const { return m_editSlot; }
     const NoteRecord &currentNote() const { return m_note; }
     ReminderForms &reminderForms() { return *m_forms; }
+    MainWindowState &state() { return *m_state; }
     Form2 *aboutBox() const;
 
     QMenuBar *menuBar = nullptr;
@@ -59,7 +65,6 @@ public:
     QPushButton *Command2 = nullptr;
     QLabel *Label2 = nullptr;
     Label *Label1 = nullptr;
-    QLabel *Label3 = nullptr;
     FormTimer *Timer1 = nullptr;
     QList<QIcon> ImageList1;
 
@@ -140,6 +145,7 @@ private:
     bool slogo();
     void applyStartRecords();
     void setStatus(const QString &text);
+    void showState();
     bool writeNote(bool reportSaved);
     void applyNoteFont();
     bool userAgreesToReplaceEdits();
@@ -152,6 +158,7 @@ private:
     bool confirmEnd();
 
     ManagerServices m_services;
+    MainWindowState *m_state = nullptr;
     std::unique_ptr<ReminderForms> m_forms;
     QPointer<Form2> m_aboutBox;
     QWidget *m_surface = nullptr;

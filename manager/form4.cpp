@@ -97,7 +97,7 @@ int windowsKeyCode(int qtKey, bool keypad)
 }
 
 Form4::Form4(ReminderForms &forms)
-    : Form(forms.mainWindow().owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : Form(forms.owner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_forms(forms)
 {
     createControls();
@@ -218,8 +218,7 @@ void Form4::showSlotTime(int slot)
 
 void Form4::setSlotUnderSetup(int slot)
 {
-    if (QLabel *label3 = m_forms.mainWindow().Label3)
-        label3->setText(QString::number(slot));
+    m_forms.state().setLabel3(slot);
 }
 
 void Form4::onCheck3Click()
@@ -336,26 +335,20 @@ void Form4::saveReminder()
     if (Check3->value() == 0) {
         if (const WriteResult off = SettingsRecordFile(folder).write(SettingsRecord::ReminderNote, 0); !off)
             MsgBox::warnWriteFailure(this, QStringLiteral("没能关闭定时提醒。"), off);
+    }
+    const int slot = Check3->value() == 0 ? 0 : chosenSlot();
+    if (slot == 0) {
+        // The watch follows record 5, so a reminder still armed after a failed write rings on.
+        m_forms.armWatch();
         return;
     }
-    const int slot = chosenSlot();
-    if (slot == 0)
-        return;
     // Stored as the due test reads it: "8:05:00", never "08:05:00" or " 9:05:00".
     const std::string time = *typedTimeField();
     Text3->setText(QString::fromStdString(time.substr(0, time.find(':'))));
     Text4->setText(QString::fromStdString(time.substr(time.find(':') + 1, 2)));
     ReminderSchedule changed = schedule;
     changed.setEntry(slot, reminderentry::dueableRepetitionOf(schedule.entry(slot)) + time);
-    if (const WriteResult written = ReminderScheduleFile(folder).write(changed); !written) {
-        MsgBox::warnWriteFailure(this, QStringLiteral("定时提醒没有保存。"), written);
-        return;
-    }
-    if (const WriteResult armed = SettingsRecordFile(folder).write(SettingsRecord::ReminderNote, slot); !armed) {
-        MsgBox::warnWriteFailure(this, QStringLiteral("提醒时间已保存，但没能开启定时提醒。"), armed);
-        return;
-    }
-    m_forms.reportArmed(slot);
+    m_forms.scheduleAndArm(this, changed, slot);
 }
 
 void Form4::onCommand2Click()
@@ -367,16 +360,12 @@ void Form4::onCommand2Click()
     logOnStart.setManagerStart(Check2->value() == 1, this);
     saveNotePosition();
     saveReminder();
-    // The timer follows record 5, so a reminder still armed after a failed write rings on.
-    if (reminderRecord() != 0)
-        m_forms.loadForm5();
     unload();
 }
 
 void Form4::onCommand3Click()
 {
-    if (reminderRecord() != 0)
-        m_forms.loadForm5();
+    m_forms.armWatch();
     unload();
 }
 

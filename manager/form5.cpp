@@ -9,15 +9,11 @@
 #include "core/time/weekdaytext.h"
 #include "framework/chinesefont.h"
 #include "framework/dropdownlist.h"
-#include "framework/formtimer.h"
 #include "framework/msgbox.h"
 #include "framework/optionbutton.h"
-#include "framework/programinfo.h"
 #include "framework/textroom.h"
 #include "framework/twips.h"
 #include "manager/reminderforms.h"
-#include "platform/desktop/soundplayer.h"
-#include "platform/window/processstarter.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -36,7 +32,7 @@ std::string trimmed(const QString &text)
 }  // namespace
 
 Form5::Form5(ReminderForms &forms)
-    : Form(forms.mainWindow().owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : Form(forms.owner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_forms(forms)
 {
     createControls();
@@ -96,15 +92,11 @@ void Form5::createControls()
         button->setAutoDefault(false);  // Enter and Esc mean nothing to this dialog
     connect(Command2, &QPushButton::clicked, this, &Form5::onCommand2Click);
     connect(Command1, &QPushButton::clicked, this, &Form5::onCommand1Click);
-
-    Timer1 = addTimer(1000, false);
-    connect(Timer1, &FormTimer::timer, this, &Form5::onTimer1Timer);
 }
 
 int Form5::slotUnderSetup() const
 {
-    const QLabel *label3 = m_forms.mainWindow().Label3;
-    return label3 ? reminderentry::leadingNumber(label3->text().toStdString()) : 0;
+    return m_forms.state().label3();
 }
 
 void Form5::onLoad()
@@ -116,7 +108,7 @@ void Form5::onLoad()
     const int slot = slotUnderSetup();
     showPreview(slot);
     m_schedule = ReminderScheduleFile(m_forms.services().dataFolder).read();
-    arm();
+    m_forms.armWatch();
     restore(isNoteSlot(slot) ? m_schedule.entry(slot) : std::string());
     TextRoom::makeRoom(this);
 }
@@ -145,18 +137,6 @@ void Form5::showPreview(int slot)
     const QString text = noteTextForEditor(note.record.noteText);
     Label1->setText(QStringLiteral("便条%1内容:").arg(noteNumeral(slot)) + text.left(kPreviewCharacters) +
                     QStringLiteral("..."));
-}
-
-void Form5::arm()
-{
-    m_armedSlot = SettingsRecordFile(m_forms.services().dataFolder).numericValue(SettingsRecord::ReminderNote);
-    m_armedEntry = isNoteSlot(m_armedSlot) ? m_schedule.entry(m_armedSlot) : std::string();
-    if (m_armedSlot == 0)
-        return;
-    m_due = &m_forms.reminderWatch(m_armedSlot, m_armedEntry, m_forms.services().clock->now());
-    // Ticks come as each second of the clock begins, so a reminder rings on time.
-    Timer1->alignToWallClock();
-    Timer1->setEnabled(true);
 }
 
 // A damaged entry comes back as a daily one, the repetition the dialog would then write.
@@ -240,21 +220,13 @@ void Form5::onCommand2Click()
 {
     const int slot = slotUnderSetup();
     if (isNoteSlot(slot)) {
-        const std::filesystem::path &folder = m_forms.services().dataFolder;
         ReminderSchedule schedule = m_schedule;
         schedule.setEntry(slot, composeEntry());
-        if (const WriteResult written = ReminderScheduleFile(folder).write(schedule); !written) {
-            MsgBox::warnWriteFailure(this, QStringLiteral("定时提醒没有保存。"), written);
-        } else if (const WriteResult armed = SettingsRecordFile(folder).write(SettingsRecord::ReminderNote, slot);
-                   !armed) {
-            MsgBox::warnWriteFailure(this, QStringLiteral("提醒时间已保存，但没能开启定时提醒。"), armed);
-        } else {
-            m_forms.reportArmed(slot);
-        }
+        m_forms.scheduleAndArm(this, schedule, slot);
+    } else {
+        m_forms.armWatch();
     }
-    ReminderForms &forms = m_forms;
-    forms.unloadForm5();
-    forms.loadForm5();
+    m_forms.unloadForm5();
 }
 
 void Form5::onCommand1Click()
@@ -262,30 +234,6 @@ void Form5::onCommand1Click()
     ReminderForms &forms = m_forms;
     forms.unloadForm5();
     forms.showForm4Modal();
-}
-
-void Form5::onTimer1Timer()
-{
-    if (m_due && m_due->ringsNow(m_forms.services().clock->now()))
-        ring();
-}
-
-// The note window gets the reminded note on its command line, which no start time can
-// cut short; record 6 still says "reminder" for a note window that reads only the
-// records. The window that took the note sets record 6 back, so nothing here clears it
-// while that window may still be starting.
-void Form5::ring()
-{
-    const ReminderServices &services = m_forms.services();
-    const SettingsRecordFile records(services.dataFolder);
-    records.write(SettingsRecord::ShowReminderNote, 1);
-    if (services.sound)
-        services.sound->play(services.programFolder / "doorbell.wav");
-    m_forms.announceReminder(m_armedSlot);
-    if (m_forms.startNoteWindowFor(m_armedSlot))
-        return;
-    records.write(SettingsRecord::ShowReminderNote, 0);
-    m_forms.reportReminderNotShown(m_armedSlot);
 }
 
 }  // namespace kivora::manager

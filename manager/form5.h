@@ -1,11 +1,9 @@
 #pragma once
-// Form5: the reminder setup dialog ("定时提醒设置"), and, loaded hidden, the reminder timer.
+// Form5: the reminder setup dialog ("定时提醒设置"); its reminder timer is the watch
+// `ReminderForms::watch`, which outlives it.
 
-#include "core/reminders/dueseconds.h"
 #include "core/reminders/reminderschedulefile.h"
 #include "framework/form.h"
-
-#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -14,7 +12,6 @@ class QPushButton;
 namespace kivora {
 
 class DropDownList;
-class FormTimer;
 class OptionButton;
 
 }  // namespace kivora
@@ -28,10 +25,6 @@ class Form5 : public Form {
 
 public:
     explicit Form5(ReminderForms &forms);
-
-    // The armed state, taken at load: record 5's slot and its schedule entry.
-    int armedSlot() const { return m_armedSlot; }
-    const std::string &armedEntry() const { return m_armedEntry; }
 
     QLabel *Label1 = nullptr;
     QGroupBox *Frame1 = nullptr;
@@ -51,13 +44,11 @@ public:
     QLabel *Label5 = nullptr;
     QPushButton *Command1 = nullptr;
     QPushButton *Command2 = nullptr;
-    FormTimer *Timer1 = nullptr;
 
     void onOptionClick(int option);
     void onCombo1Click();
     void onCommand2Click();
     void onCommand1Click();
-    void onTimer1Timer();
 
 protected:
     void onLoad() override;
@@ -67,18 +58,13 @@ private:
     DropDownList *addList(int left, int top, int width);
     void fillLists();
     void showPreview(int slot);
-    void arm();
     void restore(const std::string &entry);
     std::string composeEntry() const;
     void setDayCount(int days);
     int slotUnderSetup() const;
-    void ring();
 
     ReminderForms &m_forms;
     ReminderSchedule m_schedule;
-    int m_armedSlot = 0;
-    std::string m_armedEntry;
-    DueSeconds *m_due = nullptr;  // kept by `m_forms`, so it outlives this form
 };
 
 }  // namespace kivora::manager

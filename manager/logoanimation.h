@@ -17,9 +17,7 @@ public:
     explicit LogoAnimation(QWidget *parent = nullptr);
 
     void setPlaying(bool playing);
-    bool isPlaying() const { return m_timer.isActive(); }
     void setLoop(bool loop) { m_loop = loop; }
-    int currentFrame() const { return m_frame; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -5,8 +5,6 @@
 #include "framework/msgbox.h"
 #include "framework/programinfo.h"
 
-#include <QAction>
-
 namespace kivora::manager {
 namespace {
 
@@ -15,8 +13,8 @@ constexpr const char *kManagerEntry = "Mainkv2";
 
 }  // namespace
 
-LogOnStart::LogOnStart(const ReminderServices &services, const MainWindowControls &mainWindow)
-    : m_services(services), m_mainWindow(mainWindow)
+LogOnStart::LogOnStart(const ReminderServices &services, MainWindowState &state)
+    : m_services(services), m_state(state)
 {
 }
 
@@ -42,9 +40,7 @@ void LogOnStart::writeRecord(int record, int digit, QWidget *parent)
 
 void LogOnStart::nameNoteStart(int state)
 {
-    m_rememberedNoteStart = state;
-    if (m_mainWindow.munautorun)
-        m_mainWindow.munautorun->setText(state == 1 ? kCancelNoteStartCaption : kSetNoteStartCaption);
+    m_state.setMunautorun(state);
 }
 
 void LogOnStart::takeNoteStartFromRecord()
@@ -87,7 +83,7 @@ void LogOnStart::toggleNoteStart(QWidget *parent)
         MsgBox::show(parent, on ? QStringLiteral("已设为开机启动") : QStringLiteral("已取消开机启动"),
                      MsgBoxStyle::Ok, QStringLiteral("注意"));
     }
-    writeRecord(static_cast<int>(SettingsRecord::NoteAutostart), m_rememberedNoteStart, parent);
+    writeRecord(static_cast<int>(SettingsRecord::NoteAutostart), m_state.munautorun(), parent);
 }
 
 }  // namespace kivora::manager

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "manager/mainwindowstate.h"
 #include "manager/reminderservices.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ inline const QString kCancelNoteStartCaption = QStringLiteral("取消便条开�
 // always name the state really in force.
 class LogOnStart {
 public:
-    LogOnStart(const ReminderServices &services, const MainWindowControls &mainWindow);
+    LogOnStart(const ReminderServices &services, MainWindowState &state);
 
     // The state record 1 names at start, shown in the menu caption; a record that names
     // none leaves the caption as designed and the state "off".
@@ -30,16 +31,13 @@ public:
     // record 1 is written back as the entry really stands.
     void toggleNoteStart(QWidget *parent);
 
-    int rememberedNoteStart() const { return m_rememberedNoteStart; }
-
 private:
     bool changeEntry(bool on, const char *name, const char *program, QWidget *parent);
     void writeRecord(int record, int digit, QWidget *parent);
     void nameNoteStart(int state);
 
     ReminderServices m_services;
-    MainWindowControls m_mainWindow;
-    int m_rememberedNoteStart = 0;
+    MainWindowState &m_state;
 };
 
 }  // namespace kivora::manager

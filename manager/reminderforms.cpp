@@ -7,12 +7,11 @@
 #include "core/formats/settingsrecordfile.h"
 #include "framework/msgbox.h"
 #include "framework/programinfo.h"
+#include "platform/desktop/soundplayer.h"
 #include "manager/form4.h"
 #include "manager/form5.h"
 #include "platform/desktop/desktopnotifier.h"
 #include "platform/window/processstarter.h"
-
-#include <QLabel>
 
 namespace kivora::manager {
 namespace {
@@ -30,9 +29,11 @@ QString firstLineOf(const QString &text)
 
 }  // namespace
 
-ReminderForms::ReminderForms(const ReminderServices &services, const MainWindowControls &mainWindow)
-    : m_services(services), m_mainWindow(mainWindow), m_logOnStart(services, mainWindow)
+ReminderForms::ReminderForms(const ReminderServices &services, QWidget *owner, MainWindowState &state)
+    : m_services(services), m_owner(owner), m_state(state), m_logOnStart(services, state),
+      m_watch(services.dataFolder, *services.clock)
 {
+    QObject::connect(&m_watch, &ReminderWatch::due, &m_watch, [this](int slot) { ring(slot); });
 }
 
 ReminderForms::~ReminderForms()
@@ -98,17 +99,15 @@ void ReminderForms::announceReminder(int slot)
 void ReminderForms::reportReminderNotShown(int slot)
 {
     const QString numeral = noteNumeral(slot);
-    if (m_mainWindow.Label2)
-        m_mainWindow.Label2->setText(QStringLiteral("便条%1定时提醒：便条窗口没能打开").arg(numeral));
-    MsgBox::show(m_mainWindow.owner,
+    m_state.setStatus(QStringLiteral("便条%1定时提醒：便条窗口没能打开").arg(numeral));
+    MsgBox::show(m_owner,
                  QStringLiteral("定时提醒的时间到了，但没能打开便条窗口。请在主窗口中查看便条%1。").arg(numeral),
                  MsgBoxStyle::OkWarning, QStringLiteral("注意"));
 }
 
 void ReminderForms::reportArmed(int slot)
 {
-    if (m_mainWindow.Label2)
-        m_mainWindow.Label2->setText(QStringLiteral("便条%1定时提醒已开启").arg(noteNumeral(slot)));
+    m_state.setStatus(QStringLiteral("便条%1定时提醒已开启").arg(noteNumeral(slot)));
 }
 
 void ReminderForms::loadForm5()
@@ -128,24 +127,54 @@ void ReminderForms::showForm5Modal()
     createForm5()->showModal();
 }
 
-DueSeconds &ReminderForms::reminderWatch(int slot, const std::string &entry, const LocalDateTime &now)
+void ReminderForms::armWatch()
 {
-    if (!m_watch || m_watch->slot != slot || m_watch->seconds.entry() != entry)
-        m_watch.emplace(Watch{slot, DueSeconds(entry, now)});
-    return m_watch->seconds;
+    m_watch.arm();
+}
+
+void ReminderForms::scheduleAndArm(QWidget *parent, const ReminderSchedule &schedule, int slot)
+{
+    if (const WriteResult written = ReminderScheduleFile(m_services.dataFolder).write(schedule); !written) {
+        MsgBox::warnWriteFailure(parent, QStringLiteral("定时提醒没有保存。"), written);
+    } else if (const WriteResult armed =
+                   SettingsRecordFile(m_services.dataFolder).write(SettingsRecord::ReminderNote, slot);
+               !armed) {
+        MsgBox::warnWriteFailure(parent, QStringLiteral("提醒时间已保存，但没能开启定时提醒。"), armed);
+    } else {
+        reportArmed(slot);
+    }
+    armWatch();
+}
+
+// The note window gets the reminded note on its command line, which no start time can
+// cut short; record 6 still says "reminder" for a note window that reads only the
+// records. The window that took the note sets record 6 back, so nothing here clears it
+// while that window may still be starting.
+void ReminderForms::ring(int slot)
+{
+    const SettingsRecordFile records(m_services.dataFolder);
+    records.write(SettingsRecord::ShowReminderNote, 1);
+    if (m_services.sound)
+        m_services.sound->play(m_services.programFolder / "doorbell.wav");
+    announceReminder(slot);
+    if (startNoteWindowFor(slot))
+        return;
+    records.write(SettingsRecord::ShowReminderNote, 0);
+    reportReminderNotShown(slot);
 }
 
 void ReminderForms::showForm4Modal()
 {
     if (m_form4 && m_form4->isLoaded())
         return;
+    m_watch.stop();
     auto *form4 = new Form4(*this);
     m_form4 = form4;
     QObject::connect(form4, &Form::unloaded, form4, &QObject::deleteLater);
     // A reminder the dialog switched off is not owed the seconds it was open for.
     QObject::connect(form4, &Form::unloaded, form4, [this] {
         if (SettingsRecordFile(m_services.dataFolder).numericValue(SettingsRecord::ReminderNote) == 0)
-            m_watch.reset();
+            m_watch.forget();
     });
     form4->showModal();
 }

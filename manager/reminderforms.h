@@ -1,14 +1,13 @@
 #pragma once
 
-#include "core/reminders/dueseconds.h"
+#include "core/reminders/reminderschedulefile.h"
 #include "manager/logonstart.h"
 #include "manager/reminderservices.h"
+#include "manager/reminderwatch.h"
 
 #include <QPointer>
 #include <QStringList>
 
-#include <optional>
-#include <string>
 
 namespace kivora::manager {
 
@@ -19,15 +18,36 @@ class Form5;
 // window. Every load makes a fresh form, so nothing of an earlier one survives.
 class ReminderForms {
 public:
-    ReminderForms(const ReminderServices &services, const MainWindowControls &mainWindow);
+    ReminderForms(const ReminderServices &services, QWidget *owner, MainWindowState &state);
     ~ReminderForms();
 
     const ReminderServices &services() const { return m_services; }
-    const MainWindowControls &mainWindow() const { return m_mainWindow; }
+    // The main window: the dialogs' parent.
+    QWidget *owner() const { return m_owner; }
+    MainWindowState &state() { return m_state; }
     LogOnStart &logOnStart() { return m_logOnStart; }
     // Runs the note window from the program folder as a process of its own, on the
     // current note; false when it could not be started.
     bool startNoteWindow();
+    // The reminder setup form, while it is loaded.
+    Form5 *form5() const;
+    void loadForm5();
+    void unloadForm5();
+    void showForm5Modal();
+    // The reminder timer of the reminder setup form. It outlives the form: it is stopped
+    // while the settings dialog is open and armed again when a dialog closes.
+    ReminderWatch &watch() { return m_watch; }
+    // The watch follows record 5.
+    void armWatch();
+    // Writes `schedule`, which holds the slot's new entry, then record 5 with the slot,
+    // telling the user of a write that failed, and arms the watch from what record 5
+    // then says: a reminder still armed after a failed write rings on.
+    void scheduleAndArm(QWidget *parent, const ReminderSchedule &schedule, int slot);
+    // The settings dialog, shown modally; null while it is not open.
+    Form4 *form4() const;
+    void showForm4Modal();
+
+private:
     // Runs the note window for a reminder, handing it the reminded note.
     bool startNoteWindowFor(int reminderSlot);
     // Tells in the main window's status line that the slot's reminder is armed.
@@ -37,36 +57,17 @@ public:
     void announceReminder(int slot);
     // Tells the user that a reminder rang but its note could not be shown.
     void reportReminderNotShown(int slot);
-
-    // The reminder setup form: loaded hidden it arms the reminder timer.
-    Form5 *form5() const;
-    void loadForm5();
-    void unloadForm5();
-    void showForm5Modal();
-    // Which seconds the armed reminder has been checked for. It outlives the reminder
-    // setup form, which the settings dialog unloads while it is open: when the same
-    // reminder is armed again, the seconds the dialog was open for are checked at the
-    // next tick, so a reminder due meanwhile rings once then. Another slot or entry
-    // starts a fresh watch from `now`.
-    DueSeconds &reminderWatch(int slot, const std::string &entry, const LocalDateTime &now);
-    // The settings dialog, shown modally; null while it is not open.
-    Form4 *form4() const;
-    void showForm4Modal();
-
-private:
     Form5 *createForm5();
+    void ring(int slot);
     bool startNoteWindowWith(const QStringList &arguments);
 
     ReminderServices m_services;
-    MainWindowControls m_mainWindow;
+    QWidget *m_owner;
+    MainWindowState &m_state;
     LogOnStart m_logOnStart;
     QPointer<Form5> m_form5;
     QPointer<Form4> m_form4;
-    struct Watch {
-        int slot;
-        DueSeconds seconds;
-    };
-    std::optional<Watch> m_watch;
+    ReminderWatch m_watch;
 };
 
 }  // namespace kivora::manager

@@ -7,6 +7,7 @@
 
 #include "app/companiondocument.h"
 #include "app/notefilewatcher.h"
+#include "app/notesaver.h"
 #include "app/notetext.h"
 #include "core/formats/fontsize.h"
 #include "core/formats/notechoice.h"
@@ -87,16 +88,10 @@ Form1::Form1(const NoteWindowServices &services)
 
 Form1::~Form1() = default;
 
-void Form1::placeInTwips(QWidget *widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top),
-                        Twips::toPixelsX(width), Twips::toPixelsY(height));
-}
-
 Label *Form1::addLabel(const QString &caption, int left, int top, int width, int height)
 {
     auto *label = new Label(caption, this);
-    placeInTwips(label, left, top, width, height);
+    Twips::place(label, left, top, width, height);
     // Only the window's own surface restarts the hover check.
     label->setAttribute(Qt::WA_NoMousePropagation);
     return label;
@@ -113,7 +108,7 @@ void Form1::createControls()
     setMouseTracking(true);
 
     Text1 = new QPlainTextEdit(this);
-    placeInTwips(Text1, 120, 780, 2955, 2715);
+    Twips::place(Text1, 120, 780, 2955, 2715);
     Text1->setReadOnly(true);
     Text1->setFrameStyle(QFrame::NoFrame);
     Text1->setFocusPolicy(Qt::StrongFocus);
@@ -162,7 +157,7 @@ void Form1::createControls()
     connect(Label7, &Label::clickEvent, this, &Form1::onLabel7Click);
 
     Image1 = new QLabel(this);
-    placeInTwips(Image1, 1380, 0, 465, 525);
+    Twips::place(Image1, 1380, 0, 465, 525);
     Image1->setPixmap(stretchedPicture(QStringLiteral(":/notewindow/pushpin.picture"), Image1->size(), devicePixelRatio()));
     Image1->setCursor(Qt::SizeAllCursor);
     Image1->setAttribute(Qt::WA_NoMousePropagation);
@@ -436,23 +431,11 @@ void Form1::saveAndReload()
                      MsgBoxStyle::OkWarning, QStringLiteral("注意"));
         return;
     }
-    NoteRecord edited = m_note;
-    edited.noteText = noteTextForFile(Text1->toPlainText());
-    // The size the note is shown at, also when its file had none to give.
-    edited.fontSize = static_cast<float>(Text1->font().pointSize());
-    const NoteSaveResult saved = NoteFile(m_services.dataFolder, *m_services.clock).save(m_shownSlot, edited);
-    if (!saved.saved()) {
-        // Keep the user's words on screen, still editable, rather than reloading
-        // the old note as if it had been saved.
-        MsgBox::warnWriteFailure(this, QStringLiteral("便条没有保存，刚才输入的文字仍在窗口中。"), saved.note);
-        return;
-    }
-    m_noteWatch->knowWritten(saved.writtenBytes);
-    if (!saved.madeCurrent())
-        MsgBox::warnWriteFailure(
-            this, QStringLiteral("便条已经保存，但没能把它记为当前便条，下次打开时可能显示另一张便条。"),
-            saved.currentNote);
-    Q_EMIT reloadRequested();
+    // A note not saved keeps the user's words on screen, still editable, rather than
+    // reloading the old note as if it had been saved.
+    const NoteSaver saver(this, NoteFile(m_services.dataFolder, *m_services.clock), *m_noteWatch);
+    if (saver.save(m_shownSlot, m_note, *Text1, QStringLiteral("便条没有保存，刚才输入的文字仍在窗口中。")))
+        Q_EMIT reloadRequested();
 }
 
 void Form1::leaveEditMode()

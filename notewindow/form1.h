@@ -81,7 +81,6 @@ protected:
 private:
     void createControls();
     Label *addLabel(const QString &caption, int left, int top, int width, int height);
-    void placeInTwips(QWidget *widget, int left, int top, int width, int height);
     bool checkExist();
     void comeToFront();
     void takeReminderHandOver(const SettingsRecordFile &records);

@@ -211,8 +211,8 @@ TEST_F(ControlFit, EveryTextOfTheReminderSetupIsReadable)
 {
     writeNote(3, "WWWWWWWWWWWWWWWWWWWWW");  // one long word of wide letters
     Form1 &window = start("00000");
-    for (const char *slot : {"2", "3"}) {
-        window.Label3->setText(QString::fromLatin1(slot));
+    for (const int slot : {2, 3}) {
+        window.state().setLabel3(slot);
         window.reminderForms().loadForm5();
         Form5 &dialog = *window.reminderForms().form5();
         dialog.show();

@@ -38,8 +38,7 @@ protected:
     void tick(int hour, int minute, int second)
     {
         clock.set({2026, 12, 15, hour, minute, second, 0});
-        if (Form5 *timerForm = form->reminderForms().form5())
-            Q_EMIT timerForm->Timer1->timer();
+        Q_EMIT form->reminderForms().watch().Timer1->timer();
     }
     // Runs `use` inside the settings dialog, opened from the options menu.
     void inSettings(const std::function<void(Form4 &)> &use)
@@ -103,7 +102,7 @@ TEST_F(ExitTest, NoAndNoKeepsTheTextUnsavedAndHidesAndTheNextExitAsksAgain)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.munsysfsorh->text(), QStringLiteral("显示窗体"));
     EXPECT_EQ(tray.balloons.size(), 1u);  // hiding here shows no balloon
-    EXPECT_NE(window.reminderForms().form5(), nullptr);
+    EXPECT_EQ(watchedSlot(), 2);
     EXPECT_EQ(window.Text1->toPlainText(), QStringLiteral("改过"));
     EXPECT_EQ(gb18030ToUtf8(folder.readBytes("note2.dat")).find("改过"), std::string::npos);
 

@@ -50,7 +50,7 @@ struct StartCase {
     const char *autorunItem;
     const char *editor;
     const char *status;
-    int armedSlot;  // -1: no reminder form
+    int watchedSlot;  // 0: the reminder watch is stopped
 };
 
 void PrintTo(const StartCase &c, std::ostream *out)
@@ -71,9 +71,8 @@ TEST_P(StartFromRecords, SetsWindowMenusEditorAndReminder)
     EXPECT_EQ(window.munautorun->text(), QString::fromUtf8(c.autorunItem));
     EXPECT_EQ(window.Text1->toPlainText(), QString::fromUtf8(c.editor));
     EXPECT_EQ(window.Label2->text(), QString::fromUtf8(c.status));
-    Form5 *form5 = window.reminderForms().form5();
-    EXPECT_EQ(form5 ? form5->armedSlot() : -1, c.armedSlot);
-    EXPECT_EQ(window.Label3->text(), QStringLiteral("0"));
+    EXPECT_EQ(watchedSlot(), c.watchedSlot);
+    EXPECT_EQ(window.state().label3(), 0);
     ASSERT_EQ(tray.balloons.size(), 1u);
     EXPECT_EQ(tray.balloons[0].info, QStringLiteral("欢迎使用Kivora"));
     EXPECT_EQ(tray.balloons[0].tip, QStringLiteral("Kivora v2.2"));
@@ -83,7 +82,7 @@ TEST_P(StartFromRecords, SetsWindowMenusEditorAndReminder)
 INSTANTIATE_TEST_SUITE_P(
     Records, StartFromRecords,
     ::testing::Values(
-        StartCase{"HiddenOnNoteTwo", "01200", false, "显示窗体", "设定便条开机启动", "第二张便条", "便条二载入", -1},
+        StartCase{"HiddenOnNoteTwo", "01200", false, "显示窗体", "设定便条开机启动", "第二张便条", "便条二载入", 0},
         StartCase{"ShownNoNoteArmedTwo", "10x20", true, "隐藏窗体", "取消便条开机启动", "", "ts", 2},
         StartCase{"UnsetStateArmedDigitNine", "x5090", true, "显示窗体(&H)", "设定便条开机启动", "", "ts", 9}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -93,7 +92,7 @@ TEST_F(Form1Test, WithoutAnyFileItStartsShownAndEmpty)
     Form1 &window = startOnFiles();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.Label2->text(), QStringLiteral("ts"));
-    EXPECT_EQ(window.reminderForms().form5(), nullptr);
+    EXPECT_EQ(watchedSlot(), 0);
     EXPECT_EQ(window.TreeView1->topLevelItemCount(), 3);
     EXPECT_EQ(window.TreeView1->topLevelItem(0)->childCount(), 3);
     EXPECT_FALSE(window.menuBar->actions().contains(window.munsys->menuAction()));
@@ -377,19 +376,18 @@ TEST_F(Form1Test, OpeningAMenuDescribesItInTheStatusLine)
     EXPECT_EQ(window.Label2->text(), QStringLiteral("就绪"));
 }
 
-TEST_F(Form1Test, SettingsUnloadTheReminderFormWhileTheDialogIsOpen)
+TEST_F(Form1Test, SettingsStopTheReminderWatchWhileTheDialogIsOpen)
 {
     Form1 &window = start("00020");
-    ASSERT_NE(window.reminderForms().form5(), nullptr);
-    bool reminderFormWhileOpen = true;
+    ASSERT_EQ(watchedSlot(), 2);
+    int slotWhileOpen = -1;
     QTimer::singleShot(0, [&] {
-        reminderFormWhileOpen = window.reminderForms().form5() != nullptr;
+        slotWhileOpen = watchedSlot();
         window.reminderForms().form4()->Command3->click();
     });
     clickNode(5);
-    EXPECT_FALSE(reminderFormWhileOpen);
-    ASSERT_NE(window.reminderForms().form5(), nullptr);  // Cancel with record 5 armed reloads it
-    EXPECT_EQ(window.reminderForms().form5()->armedSlot(), 2);
+    EXPECT_EQ(slotWhileOpen, 0);
+    EXPECT_EQ(watchedSlot(), 2);  // Cancel with record 5 armed reloads it
 }
 
 struct TrayCase {

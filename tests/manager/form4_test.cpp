@@ -44,7 +44,7 @@ TEST_F(Form4Test, LoadShowsTheRecordsTheArmedSlotsTimeAndTheNotesPlace)
         EXPECT_EQ(dialog.Text3->text(), QStringLiteral("8"));
         EXPECT_EQ(dialog.Text4->text(), QStringLiteral("5"));
         EXPECT_TRUE(dialog.Command4->isEnabled());
-        EXPECT_EQ(form->Label3->text(), QStringLiteral("2"));
+        EXPECT_EQ(form->state().label3(), 2);
         EXPECT_EQ(dialog.Text1->text(), QStringLiteral("2000"));
         EXPECT_EQ(dialog.Text2->text(), QStringLiteral("1000"));
 
@@ -57,7 +57,7 @@ TEST_F(Form4Test, LoadShowsTheRecordsTheArmedSlotsTimeAndTheNotesPlace)
         dialog.Option1->setValue(true);
         EXPECT_EQ(dialog.Text3->text(), QStringLiteral("7"));
         EXPECT_EQ(dialog.Text4->text(), QStringLiteral("30"));
-        EXPECT_EQ(form->Label3->text(), QStringLiteral("1"));
+        EXPECT_EQ(form->state().label3(), 1);
     });
 }
 
@@ -224,9 +224,8 @@ TEST_F(Form4Test, AnArmedReminderStaysArmedAfterARefusedTime)
         ASSERT_TRUE(dialog.isLoaded());
         dialog.Command3->click();
     });
-    ASSERT_NE(form->reminderForms().form5(), nullptr);
-    EXPECT_EQ(form->reminderForms().form5()->armedSlot(), 2);
-    EXPECT_EQ(form->reminderForms().form5()->armedEntry(), "00150|8:05:00");
+    EXPECT_EQ(watchedSlot(), 2);
+    EXPECT_EQ(form->reminderForms().watch().armedEntry(), "00150|8:05:00");
     EXPECT_EQ(record(5), "[remin]=2");
 
     withSettings("00020", [&](Form4 &dialog) {
@@ -236,23 +235,8 @@ TEST_F(Form4Test, AnArmedReminderStaysArmedAfterARefusedTime)
         dialog.Command2->click();
         EXPECT_FALSE(dialog.isLoaded());
     });
-    ASSERT_NE(form->reminderForms().form5(), nullptr);
-    EXPECT_EQ(form->reminderForms().form5()->armedEntry(), "00150|9:05:00");
-}
-
-TEST_F(Form4Test, AFailedScheduleWriteLeavesTheArmedReminderRinging)
-{
-    withSettings("00020", [&](Form4 &dialog) {
-        std::filesystem::remove(folder / "remin.ini");
-        std::filesystem::create_directory(folder / "remin.ini");  // cannot be replaced, not even by root
-        dialog.Text3->setText(QStringLiteral("9"));
-        dialog.Command2->click();
-    });
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("定时提醒没有保存")));
-    EXPECT_EQ(record(5), "[remin]=2");
-    ASSERT_NE(form->reminderForms().form5(), nullptr);
-    EXPECT_EQ(form->reminderForms().form5()->armedSlot(), 2);
+    ASSERT_NE(watchedSlot(), 0);
+    EXPECT_EQ(form->reminderForms().watch().armedEntry(), "00150|9:05:00");
 }
 
 TEST_F(Form4Test, AStoredMarginIsShownInTheDigitsItWasSavedAs)
@@ -317,8 +301,7 @@ TEST_F(Form4Test, OkAppliesTheLogOnChoicesAndArmsTheReminder)
     EXPECT_EQ(record(3), "[mainR]=1");
     EXPECT_EQ(form->munautorun->text(), QStringLiteral("取消便条开机启动"));
     EXPECT_EQ(form->Label2->text(), QStringLiteral("便条二定时提醒已开启"));
-    ASSERT_NE(form->reminderForms().form5(), nullptr);
-    EXPECT_EQ(form->reminderForms().form5()->armedSlot(), 2);
+    EXPECT_EQ(watchedSlot(), 2);
 }
 
 TEST_F(Form4Test, ARefusedLogOnChangeKeepsRecordAndCaption)
@@ -342,7 +325,7 @@ TEST_F(Form4Test, UncheckedReminderDisarmsAndLeavesTheScheduleAlone)
     });
     EXPECT_EQ(record(5), "[remin]=0");
     EXPECT_EQ(folder.readBytes("remin.ini"), kSchedule);
-    EXPECT_EQ(form->reminderForms().form5(), nullptr);
+    EXPECT_EQ(watchedSlot(), 0);
 }
 
 TEST_F(Form4Test, OnlyDigitsAndEditingKeysReachTheTimeBoxes)
@@ -379,7 +362,7 @@ TEST_F(Form4Test, CancelSavesNothingAndRearmsOnlyAnArmedReminder)
         dialog.Option1->setValue(true);
         dialog.Command3->click();
     });
-    EXPECT_EQ(form->reminderForms().form5(), nullptr);
+    EXPECT_EQ(watchedSlot(), 0);
     EXPECT_EQ(folder.readBytes("config.dat"), test::configRecords("00000"));
     withSettings("00020", [&](Form4 &dialog) {
         dialog.Text1->setText(QStringLiteral("1"));
@@ -391,8 +374,7 @@ TEST_F(Form4Test, CancelSavesNothingAndRearmsOnlyAnArmedReminder)
     EXPECT_EQ(folder.readBytes("remin.ini"), kSchedule);
     EXPECT_TRUE(autostart.entries.empty());
     EXPECT_EQ(NotePositionFile(folder.path()).read(), (NotePosition{1000, 2000}));
-    ASSERT_NE(form->reminderForms().form5(), nullptr);
-    EXPECT_EQ(form->reminderForms().form5()->armedSlot(), 2);
+    EXPECT_EQ(watchedSlot(), 2);
 }
 
 TEST_F(Form4Test, DefaultsFillOnlyTheMarginBoxes)
@@ -413,7 +395,10 @@ TEST_F(Form4Test, AdvancedSettingsHandOverToTheReminderSetupForTheChosenNote)
         dialog.Option3->setValue(true);
         QTimer::singleShot(0, [&] {
             Form5 *setup = form->reminderForms().form5();
-            setupShownForNoteThree = setup && setup->isVisible() && setup->Option3->isChecked();
+            // Note three's preview, and its yearly entry restored.
+            setupShownForNoteThree = setup && setup->isVisible() &&
+                                     setup->Label1->text().startsWith(QStringLiteral("便条三内容:")) &&
+                                     setup->Option3->isChecked();
             if (setup)
                 setup->Command2->click();
         });

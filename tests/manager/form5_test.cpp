@@ -32,14 +32,14 @@ protected:
     {
         folder.writeBytes("remin.ini", kSchedule);
         Form1 &window = start(records);
-        window.Label3->setText(QString::number(slot));
+        window.state().setLabel3(slot);
         window.reminderForms().loadForm5();
         return *window.reminderForms().form5();
     }
     void tick(const LocalDateTime &at)
     {
         clock.set(at);
-        Q_EMIT form->reminderForms().form5()->Timer1->timer();
+        Q_EMIT form->reminderForms().watch().Timer1->timer();
     }
     static LocalDateTime at(int hour, int minute, int second) { return {2026, 12, 15, hour, minute, second, 0}; }
     // Ticks once a second from `from` for `count` seconds.
@@ -80,11 +80,9 @@ TEST_P(SetupEntries, OkWritesTheSlotsEntryArmsItAndKeepsTheOthers)
     EXPECT_EQ(folder.readBytes("remin.ini"), "\"00000|7:30:00\",\"" + c.entry + "\",\"12250|0:00:00\"\r\n");
     EXPECT_EQ(record(5), "[remin]=2");
     EXPECT_EQ(form->Label2->text(), QStringLiteral("便条二定时提醒已开启"));
-    Form5 *armed = form->reminderForms().form5();
-    ASSERT_NE(armed, nullptr);
-    EXPECT_NE(armed, &dialog);
-    EXPECT_FALSE(armed->isVisible());
-    EXPECT_EQ(armed->armedEntry(), c.entry);
+    EXPECT_EQ(form->reminderForms().form5(), nullptr);
+    EXPECT_EQ(watchedSlot(), 2);
+    EXPECT_EQ(form->reminderForms().watch().armedEntry(), c.entry);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SetupEntries,
@@ -115,7 +113,7 @@ TEST_P(RestoredEntries, SelectTheirModeAndItemsAndComeBackUnchanged)
     const RestoreCase &c = GetParam();
     folder.writeBytes("remin.ini", "\"00000|7:30:00\",\"" + c.stored + "\",\"12250|0:00:00\"\r\n");
     Form1 &window = start("00000");
-    window.Label3->setText(QStringLiteral("2"));
+    window.state().setLabel3(2);
     window.reminderForms().loadForm5();
     Form5 &dialog = *window.reminderForms().form5();
 
@@ -177,7 +175,7 @@ TEST_F(Form5Test, RestoresAYearlyEntryWithItsDayAndOffersEachDayOnce)
 {
     folder.writeBytes("remin.ini", "\"10310|7:00:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
     Form1 &window = start("00000");
-    window.Label3->setText(QStringLiteral("1"));
+    window.state().setLabel3(1);
     window.reminderForms().loadForm5();
     Form5 &dialog = *window.reminderForms().form5();
     EXPECT_TRUE(dialog.Option3->isChecked());
@@ -222,31 +220,54 @@ TEST_F(Form5Test, CancelWritesNothingAndReturnsToTheSettingsDialog)
     EXPECT_EQ(form->reminderForms().form5(), nullptr);
 }
 
-TEST_F(Form5Test, AFailedScheduleWriteSaysSoAndArmsNothing)
+// Both dialogs write the schedule and arm it the one way: a schedule that cannot be
+// written is told, and record 5 and the watch stay as they were.
+struct FailedWriteCase {
+    const char *name;
+    const char *records;
+    bool throughSettings;  // else through the reminder setup of note two
+    int armed;             // record 5 and the watched note afterwards
+};
+
+void PrintTo(const FailedWriteCase &c, std::ostream *out)
 {
-    Form5 &dialog = setUpFor(2);
-    std::filesystem::remove(folder / "remin.ini");
-    std::filesystem::create_directory(folder / "remin.ini");
-    dialog.Command2->click();
-    EXPECT_EQ(record(5), "[remin]=0");
+    *out << c.name;
+}
+
+class FailedScheduleWrite : public Form5Test, public ::testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(FailedScheduleWrite, IsToldAndLeavesTheArmedReminderAsItWas)
+{
+    const FailedWriteCase &c = GetParam();
+    const auto breakSchedule = [&] {
+        std::filesystem::remove(folder / "remin.ini");
+        std::filesystem::create_directory(folder / "remin.ini");  // cannot be replaced, not even by root
+    };
+    if (c.throughSettings) {
+        folder.writeBytes("remin.ini", kSchedule);
+        start(c.records);
+        inSettings([&](Form4 &dialog) {
+            breakSchedule();
+            dialog.Text3->setText(QStringLiteral("9"));
+            dialog.Command2->click();
+        });
+    } else {
+        Form5 &dialog = setUpFor(2, c.records);
+        breakSchedule();
+        dialog.Command2->click();
+    }
+    EXPECT_EQ(record(5), "[remin]=" + std::to_string(c.armed));
+    EXPECT_EQ(watchedSlot(), c.armed);
     EXPECT_NE(form->Label2->text(), QStringLiteral("便条二定时提醒已开启"));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("定时提醒没有保存")));
 }
 
-TEST_F(Form5Test, AFailedScheduleWriteLeavesAnArmedReminderArmed)
-{
-    Form5 &dialog = setUpFor(2, "00030");
-    std::filesystem::remove(folder / "remin.ini");
-    std::filesystem::create_directory(folder / "remin.ini");
-    dialog.Command2->click();
-    EXPECT_EQ(record(5), "[remin]=3");
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    Form5 *armed = form->reminderForms().form5();
-    ASSERT_NE(armed, nullptr);
-    EXPECT_EQ(armed->armedSlot(), 3);
-    EXPECT_TRUE(armed->Timer1->isEnabled());
-}
+INSTANTIATE_TEST_SUITE_P(Dialogs, FailedScheduleWrite,
+                         ::testing::Values(FailedWriteCase{"SetupWithNothingArmed", "00000", false, 0},
+                                           FailedWriteCase{"SetupWithNoteThreeArmed", "00030", false, 3},
+                                           FailedWriteCase{"SettingsWithNoteTwoArmed", "00020", true, 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Form5Test, TheDueSecondRingsOnceAndHandsItsNoteToTheWindowItStarts)
 {
@@ -401,10 +422,8 @@ TEST_P(DueWhileTheSettingsDialogIsOpen, RingsOnceAtItsClose)
     });
     window.munoption->trigger();
     EXPECT_TRUE(starter.calls.empty());
-    if (window.reminderForms().form5()) {
-        tick(at(9, 5, 41));
-        tick(at(9, 5, 42));
-    }
+    tick(at(9, 5, 41));  // a stopped watch does not ring
+    tick(at(9, 5, 42));
     EXPECT_EQ(starter.calls.size(), GetParam().rings);
     EXPECT_EQ(sound.played.size(), GetParam().rings);
 }
@@ -438,8 +457,8 @@ TEST_F(Form5Test, AReminderSwitchedOffIsNotOwedTheTimeItWasOffWhenSwitchedOnAgai
         dialog.Command2->click();
     });
     ASSERT_EQ(record(5), "[remin]=1");
-    ASSERT_NE(window.reminderForms().form5(), nullptr);
-    EXPECT_EQ(window.reminderForms().form5()->armedEntry(), "00000|9:05:00");
+    ASSERT_NE(watchedSlot(), 0);
+    EXPECT_EQ(window.reminderForms().watch().armedEntry(), "00000|9:05:00");
     tick(at(9, 5, 31));
     EXPECT_TRUE(starter.calls.empty());
 }
@@ -518,7 +537,7 @@ TEST_F(Form5Test, DueWhileTheReminderSetupIsShownRingsThenAndNotAgainAfterCancel
         settings->Command4->click();
     });
     window.munoption->trigger();
-    ASSERT_NE(window.reminderForms().form5(), nullptr);
+    ASSERT_EQ(watchedSlot(), 1);
     tick(at(9, 5, 31));
     EXPECT_EQ(starter.calls.size(), 1u);
 }
@@ -550,21 +569,20 @@ TEST_F(Form5Test, QuietTicksLeaveARecordThatAlreadySaysZeroUntouched)
 
 TEST_F(Form5Test, AnUnarmedRecordLeavesTheTimerOffAndRecordSixAlone)
 {
-    Form5 &dialog = setUpFor(1, "00001");
-    EXPECT_FALSE(dialog.Timer1->isEnabled());
+    setUpFor(1, "00001");
+    EXPECT_EQ(watchedSlot(), 0);
     EXPECT_EQ(record(6), "[dskvr]=1");
 }
 
 TEST_F(Form5Test, TheArmedTimerTicksOnTheClocksSecondBoundaries)
 {
     start("00010");
-    Form5 *armed = form->reminderForms().form5();
-    ASSERT_NE(armed, nullptr);
-    EXPECT_TRUE(armed->Timer1->isEnabled());
-    EXPECT_EQ(armed->Timer1->interval(), 1000);
-    EXPECT_TRUE(armed->Timer1->isAlignedToWallClock());
+    const FormTimer *timer = form->reminderForms().watch().Timer1;
+    EXPECT_TRUE(timer->isEnabled());
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_TRUE(timer->isAlignedToWallClock());
     int ticks = 0;
-    QObject::connect(armed->Timer1, &FormTimer::timer, [&] { ++ticks; });
+    QObject::connect(timer, &FormTimer::timer, [&] { ++ticks; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 60'000));
 }
 

@@ -4,6 +4,7 @@
 #include "core/text/gb18030.h"
 #include "core/time/settableclock.h"
 #include "framework/formregistry.h"
+#include "framework/formtimer.h"
 #include "framework/programend.h"
 #include "manager/form1.h"
 #include "manager/form4.h"
@@ -98,6 +99,12 @@ protected:
                 dialog->unload();
         });
         window.munoption->trigger();
+    }
+    // The note the reminder watch rings for; 0 while it is stopped.
+    int watchedSlot()
+    {
+        const ReminderWatch &watch = form->reminderForms().watch();
+        return watch.Timer1->isEnabled() ? watch.armedSlot() : 0;
     }
     std::string record(int number) { return folder.readBytes("config.dat").substr((number - 1) * 9, 9); }
 
