@@ -303,6 +303,7 @@ void Form1::applyStartRecords()
         LoadSlot(m_editSlot);
     if (records.numericValue(SettingsRecord::ReminderNote) != 0)
         m_forms->loadForm5();
+    m_forms->lateRings().startIsOver();
 }
 
 // ---- Editor --------------------------------------------------------------------------

@@ -154,6 +154,7 @@ void Form5::arm()
     if (m_armedSlot == 0)
         return;
     m_due = &m_forms.reminderWatch(m_armedSlot, m_armedEntry, m_forms.services().clock->now());
+    m_forms.lateRings().watchStarts(m_armedSlot, m_armedEntry);
     // Ticks come as each second of the clock begins, so a reminder rings on time.
     Timer1->alignToWallClock();
     Timer1->setEnabled(true);
@@ -266,6 +267,7 @@ void Form5::onCommand1Click()
 
 void Form5::onTimer1Timer()
 {
+    m_forms.lateRings().watchPasses();
     if (m_due && m_due->ringsNow(m_forms.services().clock->now()))
         ring();
 }

@@ -31,7 +31,8 @@ QString firstLineOf(const QString &text)
 }  // namespace
 
 ReminderForms::ReminderForms(const ReminderServices &services, const MainWindowControls &mainWindow)
-    : m_services(services), m_mainWindow(mainWindow), m_logOnStart(services, mainWindow)
+    : m_services(services), m_mainWindow(mainWindow), m_logOnStart(services, mainWindow),
+      m_lateRings(std::make_unique<LateRings>(*this))
 {
 }
 
@@ -81,14 +82,15 @@ bool ReminderForms::startNoteWindowWith(const QStringList &arguments)
                {fromFilesystemPath(programFile(m_services.programFolder, "kv2")), arguments});
 }
 
-void ReminderForms::announceReminder(int slot)
+void ReminderForms::announceReminder(int slot, const QString &title)
 {
+    m_lateRings->rang();
     if (!m_services.notifier || !m_services.clock)
         return;
     const LoadedNote note = NoteFile(m_services.programFolder, *m_services.clock).load(slot);
-    const QString title = QStringLiteral("便条%1定时提醒").arg(noteNumeral(slot));
+    const QString shown = title.isEmpty() ? QStringLiteral("便条%1定时提醒").arg(noteNumeral(slot)) : title;
     try {
-        m_services.notifier->notify(slot, title.toStdString(),
+        m_services.notifier->notify(slot, shown.toStdString(),
                                     firstLineOf(noteTextForEditor(note.record.noteText)).toStdString());
     } catch (const std::exception &) {
         // The doorbell and the note window still tell the user.

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/reminders/dueseconds.h"
+#include "manager/laterings.h"
 #include "manager/logonstart.h"
 #include "manager/reminderservices.h"
 
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,8 +35,10 @@ public:
     // Tells in the main window's status line that the slot's reminder is armed.
     void reportArmed(int slot);
     // Posts the desktop notice of a ringing reminder: the note's first line under the
-    // reminder's name. A notice that cannot be posted costs the ring nothing else.
-    void announceReminder(int slot);
+    // reminder's name, or under `title` when given. A notice that cannot be posted costs
+    // the ring nothing else.
+    void announceReminder(int slot, const QString &title = {});
+    LateRings &lateRings() { return *m_lateRings; }
     // Tells the user that a reminder rang but its note could not be shown.
     void reportReminderNotShown(int slot);
 
@@ -67,6 +71,7 @@ private:
         DueSeconds seconds;
     };
     std::optional<Watch> m_watch;
+    std::unique_ptr<LateRings> m_lateRings;
 };
 
 }  // namespace kivora::manager
