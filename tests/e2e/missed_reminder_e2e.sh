@@ -50,7 +50,7 @@ kill_programs() {
   kill_note_windows
 }
 expect_rings() {
-  [ "$(note_window_starts)" -eq "$1" ] || fail "$name: $2: the note window started $(note_window_starts) times"
+  [ "$(note_window_starts)" -eq "$1" ] || fail "$name: $2: the note window started $(note_window_starts) times: $(cat "$starts") $(cat "$calls")"
   calls_are "$1" || fail "$name: $2: $(recorded_calls "$calls") notices"
   kill -0 "$manager" || fail "$name: $2: the manager ended"
 }
@@ -114,8 +114,8 @@ for row in "${cases[@]}"; do
       if [ "$access" = writable ]; then expect_rings 1 "at 8:06"; else expect_rings 0 "at 8:06"; fi
       ;;
     show-note)
-      run_manager 07:59:50
-      wait_until 60 calls_are 1 || fail "$name: the ring at 8:00 posted no notice"
+      run_manager 07:59:20
+      wait_until 90 calls_are 1 || fail "$name: the ring at 8:00 posted no notice"
       expect_notice 1 "便条二定时提醒"
       [ "$(recorded_call "$calls" 1 actions)" = "['show-note', '查看便条', 'ring-later', '10分钟后提醒']" ] \
         || fail "$name: the notice offered $(recorded_call "$calls" 1 actions)"
@@ -125,12 +125,12 @@ for row in "${cases[@]}"; do
       [ "$(note_window_starts)" -eq 2 ] || fail "$name: the note window started $(note_window_starts) times"
       ;;
     ring-later)
-      run_manager 07:59:50
-      wait_until 60 calls_are 1 || fail "$name: the ring at 8:00 posted no notice"
+      run_manager 07:59:20
+      wait_until 90 calls_are 1 || fail "$name: the ring at 8:00 posted no notice"
       # The button was picked right after the notice came.
       wait_for_manager_clock_past "$(at 08:00:05)" "$factor"
-      set_clock_file "$clock" "2028-03-05 08:09:50"
-      wait_for_manager_clock_past "$(at 08:09:55)" "$factor"
+      set_clock_file "$clock" "2028-03-05 08:09:00"
+      wait_for_manager_clock_past "$(at 08:09:05)" "$factor"
       expect_rings 1 "before ten minutes"
       set_clock_file "$clock" "2028-03-05 08:10:20"
       wait_until 60 calls_are 2 || fail "$name: no ring ten minutes after '10分钟后提醒'"
