@@ -1,6 +1,7 @@
 #include "core/reminders/missedreminders.h"
 
 #include "tests/support/tempfolder.h"
+#include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -74,15 +75,19 @@ TEST(MissedReminders, RingsOnceAcrossRunsAndNothingAtTheFirstStartEver)
     EXPECT_FALSE(MissedReminders(folder.path()).watchStarts("00000|8:00:00", at(12, 15, 8, 6)));
 }
 
+// A read-only program folder keeps the last watch of an earlier run; the ring could never
+// be remembered there, so it would ring at every start.
 TEST(MissedReminders, AWatchThatCannotBeRecordedRingsNothingMissed)
 {
     test::TempFolder folder;
     folder.writeBytes("lastwatch.dat", "2026-12-15 07:59:40\r\n");
-    ASSERT_TRUE(MissedReminders::dueSince("00000|8:00:00", at(12, 15, 7, 59, 40), at(12, 15, 8, 5)));
-    // The file in the way of every write: the ring could never be remembered.
-    std::filesystem::remove(folder / "lastwatch.dat");
-    std::filesystem::create_directory(folder / "lastwatch.dat");
-    EXPECT_FALSE(MissedReminders(folder.path()).watchStarts("00000|8:00:00", at(12, 15, 8, 5)));
+    test::makeReadOnly(folder / "lastwatch.dat");
+    test::makeReadOnly(folder.path());
+    const std::string outcome = test::runUnprivileged([&] {
+        return MissedReminders(folder.path()).watchStarts("00000|8:00:00", at(12, 15, 8, 5)) ? "rang" : "silent";
+    });
+    EXPECT_EQ(outcome, "silent");
+    EXPECT_EQ(folder.readBytes("lastwatch.dat"), "2026-12-15 07:59:40\r\n");
 }
 
 TEST(MissedReminders, AnArmedHourWritesOncePerHourBoundary)
