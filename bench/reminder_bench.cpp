@@ -1,6 +1,6 @@
 // reminder_bench: the manager's reminder timer in-process on the offscreen platform.
-//  1. config.dat writes over an armed hour, driven tick by tick by a clock that runs
-//     3600 times fast: an idle hour, and an hour in which the reminder rings.
+//  1. config.dat and lastwatch.dat writes over an armed hour, driven tick by tick by a
+//     clock that runs 3600 times fast: an idle hour, and an hour in which the reminder rings.
 //  2. When the armed timer's ticks come, on the real clock: milliseconds after each
 //     second's start, over ten ticks.
 //  3. How long a due tick takes from its start to the doorbell and to the note
@@ -78,8 +78,14 @@ ManagerServices services(const std::filesystem::path &folder, const Clock &clock
     return result;
 }
 
-// Counts the times config.dat was written while `hour` ticks run from `from`.
-int writesInAnHour(const LocalDateTime &from)
+struct Writes {
+    int config = 0;
+    int lastWatch = 0;
+};
+
+// Counts the times config.dat and lastwatch.dat were written while an hour's ticks run
+// from `from` (each whole write: a file closed after writing, or a temporary renamed to it).
+Writes writesInAnHour(const LocalDateTime &from)
 {
     const std::filesystem::path folder = makeFolder();
     SettableClock clock(from);
@@ -90,7 +96,7 @@ int writesInAnHour(const LocalDateTime &from)
     FormTimer *reminderTimer = window.reminderForms().watch().Timer1;
     const int watch = inotify_init1(IN_NONBLOCK);
     inotify_add_watch(watch, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-    int writes = 0;
+    Writes writes;
     char buffer[4096];
     for (long second = 1; second <= 3600; ++second) {
         clock.set(LocalDateTime::fromWallSeconds(from.wallSeconds() + second));
@@ -99,7 +105,9 @@ int writesInAnHour(const LocalDateTime &from)
             for (char *p = buffer; p < buffer + n;) {
                 const auto *event = reinterpret_cast<inotify_event *>(p);
                 if (event->len && std::string(event->name) == "config.dat")
-                    ++writes;
+                    ++writes.config;
+                if (event->len && std::string(event->name) == "lastwatch.dat")
+                    ++writes.lastWatch;
                 p += sizeof(inotify_event) + event->len;
             }
         }
@@ -154,10 +162,12 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     FormRegistry::setLastFormUnloadedAction([] {});
-    std::printf("config.dat writes in an idle armed hour (10:00 to 11:00, reminder at 9:00): %d\n",
-                writesInAnHour(LocalDateTime{2026, 12, 15, 10, 0, 0, 0}));
-    std::printf("config.dat writes in the hour the reminder rings (8:30 to 9:30): %d\n",
-                writesInAnHour(LocalDateTime{2026, 12, 15, 8, 30, 0, 0}));
+    const Writes idle = writesInAnHour(LocalDateTime{2026, 12, 15, 10, 0, 0, 0});
+    std::printf("writes in an idle armed hour (10:00 to 11:00, reminder at 9:00): config.dat %d, lastwatch.dat %d\n",
+                idle.config, idle.lastWatch);
+    const Writes ringing = writesInAnHour(LocalDateTime{2026, 12, 15, 8, 30, 0, 0});
+    std::printf("writes in the hour the reminder rings (8:30 to 9:30): config.dat %d, lastwatch.dat %d\n",
+                ringing.config, ringing.lastWatch);
     tickTiming();
     dueTickDuration();
     return 0;

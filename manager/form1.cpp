@@ -281,6 +281,7 @@ void Form1::applyStartRecords()
         LoadSlot(m_editSlot);
     // The reminder watch runs while record 5 names a reminder.
     m_forms->armWatch();
+    m_forms->lateRings().startIsOver();
 }
 
 // ---- State and clock -----------------------------------------------------------------

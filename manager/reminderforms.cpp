@@ -31,9 +31,12 @@ QString firstLineOf(const QString &text)
 
 ReminderForms::ReminderForms(const ReminderServices &services, QWidget *owner, MainWindowState &state)
     : m_services(services), m_owner(owner), m_state(state), m_logOnStart(services, state),
-      m_watch(services.dataFolder, *services.clock)
+      m_watch(services.dataFolder, *services.clock), m_lateRings(std::make_unique<LateRings>(*this))
 {
     QObject::connect(&m_watch, &ReminderWatch::due, &m_watch, [this](int slot) { ring(slot); });
+    QObject::connect(&m_watch, &ReminderWatch::started, &m_watch,
+                     [this](int slot) { m_lateRings->watchStarts(slot, m_watch.armedEntry()); });
+    QObject::connect(&m_watch, &ReminderWatch::ticked, &m_watch, [this] { m_lateRings->watchPasses(); });
 }
 
 ReminderForms::~ReminderForms()
@@ -82,14 +85,14 @@ bool ReminderForms::startNoteWindowWith(const QStringList &arguments)
                {fromFilesystemPath(programFile(m_services.programFolder, "kv2")), arguments});
 }
 
-void ReminderForms::announceReminder(int slot)
+void ReminderForms::announceReminder(int slot, const QString &title)
 {
     if (!m_services.notifier || !m_services.clock)
         return;
     const LoadedNote note = NoteFile(m_services.dataFolder, *m_services.clock).load(slot);
-    const QString title = QStringLiteral("便条%1定时提醒").arg(noteNumeral(slot));
+    const QString shown = title.isEmpty() ? QStringLiteral("便条%1定时提醒").arg(noteNumeral(slot)) : title;
     try {
-        m_services.notifier->notify(slot, title.toStdString(),
+        m_services.notifier->notify(slot, shown.toStdString(),
                                     firstLineOf(noteTextForEditor(note.record.noteText)).toStdString());
     } catch (const std::exception &) {
         // The doorbell and the note window still tell the user.
@@ -150,13 +153,14 @@ void ReminderForms::scheduleAndArm(QWidget *parent, const ReminderSchedule &sche
 // cut short; record 6 still says "reminder" for a note window that reads only the
 // records. The window that took the note sets record 6 back, so nothing here clears it
 // while that window may still be starting.
-void ReminderForms::ring(int slot)
+void ReminderForms::ring(int slot, const QString &title)
 {
+    m_lateRings->rang();
     const SettingsRecordFile records(m_services.dataFolder);
     records.write(SettingsRecord::ShowReminderNote, 1);
     if (m_services.sound)
         m_services.sound->play(m_services.programFolder / "doorbell.wav");
-    announceReminder(slot);
+    announceReminder(slot, title);
     if (startNoteWindowFor(slot))
         return;
     records.write(SettingsRecord::ShowReminderNote, 0);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/reminders/reminderschedulefile.h"
+#include "manager/laterings.h"
 #include "manager/logonstart.h"
 #include "manager/reminderservices.h"
 #include "manager/reminderwatch.h"
 
 #include <QPointer>
 #include <QStringList>
+
+#include <memory>
 
 
 namespace kivora::manager {
@@ -46,19 +49,24 @@ public:
     // The settings dialog, shown modally; null while it is not open.
     Form4 *form4() const;
     void showForm4Modal();
-
-private:
+    // The rings that come after their time: missed while no manager ran, or put off.
+    LateRings &lateRings() { return *m_lateRings; }
+    // Rings the slot's reminder: record 6, the doorbell, the notice (under `title` when
+    // given), then the note window on the note.
+    void ring(int slot, const QString &title = {});
     // Runs the note window for a reminder, handing it the reminded note.
     bool startNoteWindowFor(int reminderSlot);
+
+private:
     // Tells in the main window's status line that the slot's reminder is armed.
     void reportArmed(int slot);
     // Posts the desktop notice of a ringing reminder: the note's first line under the
-    // reminder's name. A notice that cannot be posted costs the ring nothing else.
-    void announceReminder(int slot);
+    // reminder's name, or under `title` when given. A notice that cannot be posted costs
+    // the ring nothing else.
+    void announceReminder(int slot, const QString &title);
     // Tells the user that a reminder rang but its note could not be shown.
     void reportReminderNotShown(int slot);
     Form5 *createForm5();
-    void ring(int slot);
     bool startNoteWindowWith(const QStringList &arguments);
 
     ReminderServices m_services;
@@ -68,6 +76,7 @@ private:
     QPointer<Form5> m_form5;
     QPointer<Form4> m_form4;
     ReminderWatch m_watch;
+    std::unique_ptr<LateRings> m_lateRings;
 };
 
 }  // namespace kivora::manager

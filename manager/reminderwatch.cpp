@@ -28,6 +28,7 @@ void ReminderWatch::arm()
     // Ticks come as each second of the clock begins, so a reminder rings on time.
     Timer1->alignToWallClock();
     Timer1->setEnabled(true);
+    Q_EMIT started(m_armedSlot);
 }
 
 void ReminderWatch::stop()
@@ -42,7 +43,10 @@ void ReminderWatch::forget()
 
 void ReminderWatch::onTimer1Timer()
 {
-    if (Timer1->isEnabled() && m_checked && m_checked->seconds.ringsNow(m_clock.now()))
+    if (!Timer1->isEnabled())
+        return;
+    Q_EMIT ticked();
+    if (m_checked && m_checked->seconds.ringsNow(m_clock.now()))
         Q_EMIT due(m_armedSlot);
 }
 

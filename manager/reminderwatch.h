@@ -44,6 +44,10 @@ public:
     void onTimer1Timer();
 
 Q_SIGNALS:
+    // The watch was armed for the slot's reminder.
+    void started(int slot);
+    // A second of the clock began while armed.
+    void ticked();
     void due(int slot);
 
 private:

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kivora {
 
@@ -14,6 +16,21 @@ public:
     // A notice replaces the one posted before for the same note, so a day of rings
     // leaves one notice a note, not a pile.
     virtual void notify(int noteSlot, const std::string &title, const std::string &body) = 0;
+
+    // A button a notice offers, where the service shows buttons; `key` names it to the program.
+    struct Action {
+        std::string key;
+        std::string label;
+    };
+    using ActionChosen = std::function<void(int noteSlot, const std::string &key)>;
+    // The buttons of the notices posted from now on; `chosen` is called on the thread that
+    // runs the application's event loop when the user picks one. Without actions (an empty
+    // list, a null `chosen`) notices offer none.
+    virtual void offerActions(std::vector<Action> actions, ActionChosen chosen)
+    {
+        (void)actions;
+        (void)chosen;
+    }
 };
 
 // The desktop's own notification service.

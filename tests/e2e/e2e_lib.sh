@@ -369,32 +369,85 @@ wait_for_manager_clock_past() {
   done
 }
 
-# ---- The note window's starts ---------------------------------------------------------
+# ---- Reminders under a faked wall clock, and desktop notices ---------------------------
 
-# count_note_window_starts FOLDER: the folder's kv2 becomes a script that notes each start
-# in $starts and then runs the real one under the same name, so a start shows even where
-# a running note window takes it over without a window of its own.
+# find_faketime_library: prints libfaketime's path; fails the test when it is missing.
+find_faketime_library() {
+  local candidate
+  for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
+    [ -r "$candidate" ] && { echo "$candidate"; return 0; }
+  done
+  fail "libfaketime is not installed"
+}
+
+# set_clock_file FILE 'YYYY-MM-DD hh:mm:ss': programs run with faked_clock_env FILE see
+# their wall clock run on from that moment (read again each second).
+set_clock_file() {
+  echo "+$(($(date -d "$2" +%s) - $(date +%s)))" > "$1.tmp"
+  chmod 644 "$1.tmp"
+  mv "$1.tmp" "$1"
+}
+# faked_clock_env FILE: the environment that sets a program's wall clock by FILE.
+faked_clock_env() {
+  echo "LD_PRELOAD=$faketime_library FAKETIME_TIMESTAMP_FILE=$1 FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1"
+}
+
+# count_note_window_starts FOLDER: the folder's kv2 becomes a script that adds a line
+# "started PID ARGUMENTS" to $starts at each start and runs the real one under the same
+# name and process id, so that every ring counts, also one a running note window takes
+# over; note_window_starts counts them, kill_note_windows ends them.
 count_note_window_starts() {
   mv "$1/kv2" "$1/kv2.real"
   starts=$e2e_work/kv2-starts.$RANDOM
   : > "$starts"
   chmod 666 "$starts"
-  printf '#!/bin/bash\necho started >> "%s"\nexec -a "$0" "$(dirname "$0")/kv2.real" "$@"\n' "$starts" > "$1/kv2"
+  printf '#!/bin/bash\necho started $$ "$@" >> "%s"\nexec -a "$0" "$(dirname "$0")/kv2.real" "$@"\n' \
+    "$starts" > "$1/kv2"
   chmod 755 "$1/kv2"
 }
 note_window_starts() { wc -l < "$starts"; }
+kill_note_windows() {
+  local _ pid
+  while read -r _ pid _; do kill -KILL "$pid" 2>/dev/null || true; done < "$starts"
+}
+note_window_starts_are() { [ "$(note_window_starts)" -eq "$1" ]; }
+
 
 # ---- A private session bus --------------------------------------------------------------
 
-# start_session_bus: a session bus of the test user on a socket of its own; sets
+# start_session_bus [NAME]: a session bus of the test user on a socket of its own; sets
 # bus_address and bus_pid (the daemon's own, so a caller may end it).
 start_session_bus() {
-  local report="$e2e_work/bus.$RANDOM"
+  local name=${1:-$RANDOM}
+  local report="$e2e_work/bus.$name"
   HOME="$e2e_home" XDG_RUNTIME_DIR="$e2e_home/runtime" "${user_runner[@]}" dbus-daemon --session --nofork \
-    --nopidfile --nosyslog --address="unix:path=$e2e_home/runtime/bus-${report##*.}" --print-address=3 \
+    --nopidfile --nosyslog --address="unix:path=$e2e_home/runtime/bus-$name" --print-address=3 \
     3>"$report" 2>"$e2e_work/bus.log" &
   bus_pid=$!
   e2e_pids+=("$bus_pid")
   wait_until 30 test -s "$report" || fail "the session bus did not start: $(cat "$e2e_work/bus.log")"
   bus_address=$(head -n1 "$report")
 }
+notification_name_owned() {
+  DBUS_SESSION_BUS_ADDRESS=$bus_address as_user dbus-send --session --print-reply \
+    --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
+    string:org.freedesktop.Notifications | grep -q 'boolean true'
+}
+
+# start_notice_recorder CALLS [OPTION...]: tests/e2e/notice_recorder.py on the bus,
+# recording each Notify call as a JSON line in CALLS.
+start_notice_recorder() {
+  local calls=$1; shift
+  : > "$calls"
+  chmod 666 "$calls"
+  HOME="$e2e_home" DBUS_SESSION_BUS_ADDRESS=$bus_address "${user_runner[@]}" \
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/notice_recorder.py" "$calls" "$@" \
+    >"$e2e_work/recorder.log" 2>&1 &
+  e2e_pids+=("$!")
+  wait_until 30 notification_name_owned || fail "the recorder took no notification name: $(cat "$e2e_work/recorder.log")"
+}
+# recorded_call CALLS N FIELD: a field of the Nth recorded Notify call.
+recorded_call() {
+  sed -n "$2p" "$1" | /usr/bin/python3 -c "import json, sys; print(json.load(sys.stdin)['$3'])"
+}
+recorded_calls() { cat "$1" 2>/dev/null | wc -l; }

@@ -4,7 +4,10 @@
 Owns org.freedesktop.Notifications on the session bus, offers body markup, and appends
 each Notify call's arguments, with the id it answered, as one JSON line to the file
 given as its argument. Ids are new from 7 on, or the one the call asked to replace.
+With --actions it offers buttons too; with --invoke KEY it then picks the button KEY of
+the first notice, as a user would, right after answering it.
 """
+import argparse
 import json
 import sys
 
@@ -24,6 +27,8 @@ INTERFACE = """
       <arg direction="out" type="u"/>
     </method>
     <method name="CloseNotification"><arg direction="in" type="u"/></method>
+    <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
+    <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
     <method name="GetServerInformation">
       <arg direction="out" type="s"/><arg direction="out" type="s"/>
       <arg direction="out" type="s"/><arg direction="out" type="s"/>
@@ -32,29 +37,46 @@ INTERFACE = """
 </node>
 """
 
-record_file = sys.argv[1]
+parser = argparse.ArgumentParser()
+parser.add_argument("record_file")
+parser.add_argument("--actions", action="store_true")
+parser.add_argument("--invoke")
+options = parser.parse_args()
 next_id = 7
+invoked = False
 
 
 def notify(arguments):
     global next_id
-    app, replaces_id, _icon, summary, body, _actions, _hints, expire_timeout = arguments
+    app, replaces_id, _icon, summary, body, actions, _hints, expire_timeout = arguments
     notice_id = replaces_id
     if notice_id == 0:
         notice_id = next_id
         next_id += 1
     call = {"app": app, "replaces_id": replaces_id, "summary": summary, "body": body,
-            "expire_timeout": expire_timeout, "id": notice_id}
-    with open(record_file, "a", encoding="utf-8") as out:
+            "expire_timeout": expire_timeout, "id": notice_id, "actions": actions}
+    with open(options.record_file, "a", encoding="utf-8") as out:
         out.write(json.dumps(call, ensure_ascii=False) + "\n")
-    return GLib.Variant("(u)", (notice_id,))
+    return notice_id
 
 
-def on_call(_connection, _sender, _path, _interface, method, parameters, invocation):
+def invoke(connection, notice_id):
+    connection.emit_signal(None, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                           "ActionInvoked", GLib.Variant("(us)", (notice_id, options.invoke)))
+    return False
+
+
+def on_call(connection, _sender, _path, _interface, method, parameters, invocation):
+    global invoked
     if method == "GetCapabilities":
-        invocation.return_value(GLib.Variant("(as)", (["body", "body-markup"],)))
+        capabilities = ["body", "body-markup"] + (["actions"] if options.actions else [])
+        invocation.return_value(GLib.Variant("(as)", (capabilities,)))
     elif method == "Notify":
-        invocation.return_value(notify(parameters.unpack()))
+        notice_id = notify(parameters.unpack())
+        invocation.return_value(GLib.Variant("(u)", (notice_id,)))
+        if options.invoke and not invoked:
+            invoked = True
+            GLib.idle_add(invoke, connection, notice_id)
     elif method == "CloseNotification":
         invocation.return_value(None)
     else:

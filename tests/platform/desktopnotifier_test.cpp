@@ -26,6 +26,7 @@ public:
         QString body;
         int expireTimeout;
         uint returnedId;
+        QStringList actions;
     };
 
     explicit RecordingNotificationServer(QStringList capabilities) : m_capabilities(std::move(capabilities)) {}
@@ -34,12 +35,17 @@ public:
 public Q_SLOTS:
     QStringList GetCapabilities() { return m_capabilities; }
     uint Notify(const QString &, uint replacesId, const QString &, const QString &summary, const QString &body,
-                const QStringList &, const QVariantMap &, int expireTimeout)
+                const QStringList &actions, const QVariantMap &, int expireTimeout)
     {
         const uint id = replacesId != 0 ? replacesId : m_nextId++;
-        calls.push_back({replacesId, summary, body, expireTimeout, id});
+        calls.push_back({replacesId, summary, body, expireTimeout, id, actions});
         return id;
     }
+
+Q_SIGNALS:
+    // As a server tells that the user picked a notice's button, or that the notice went.
+    void ActionInvoked(uint id, const QString &key);
+    void NotificationClosed(uint id, uint reason);
 
 private:
     QStringList m_capabilities;
@@ -92,30 +98,42 @@ void PrintTo(const NotifierCase &row, std::ostream *out)
     *out << row.name;
 }
 
-class NoticeRings : public ::testing::TestWithParam<NotifierCase> {
+// One bus for the whole process: the D-Bus library keeps the first address it read.
+PrivateSessionBus *privateSessionBus()
+{
+    static PrivateSessionBus bus;
+    return &bus;
+}
+
+class ServedTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { bus = new PrivateSessionBus; }
-    static void TearDownTestSuite() { delete bus; }
+    void SetUp() override { bus = privateSessionBus(); }
     void TearDown() override
     {
         QDBusConnection connection(QStringLiteral("test server"));
         connection.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
         connection.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
     }
-    static PrivateSessionBus *bus;
+    PrivateSessionBus *bus = nullptr;
 };
 
-PrivateSessionBus *NoticeRings::bus = nullptr;
+class NoticeRings : public ServedTest, public ::testing::WithParamInterface<NotifierCase> {};
+
+// serve: the test's server under the notification service's name on the private bus.
+bool serve(RecordingNotificationServer &server, const QString &address)
+{
+    QDBusConnection connection = QDBusConnection::connectToBus(address, QStringLiteral("test server"));
+    return connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
+           && connection.registerService(QStringLiteral("org.freedesktop.Notifications"));
+}
 
 TEST_P(NoticeRings, EachRingReachesTheServerAndReplacesItsNotesLastNotice)
 {
     const NotifierCase &row = GetParam();
     ASSERT_FALSE(bus->address.isEmpty()) << "no session bus";
     RecordingNotificationServer server(row.capabilities);
-    QDBusConnection connection = QDBusConnection::connectToBus(bus->address, QStringLiteral("test server"));
-    ASSERT_TRUE(connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
-                                          QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    ASSERT_TRUE(serve(server, bus->address));
 
     const std::unique_ptr<DesktopNotifier> notifier = makeSystemDesktopNotifier();
     // Rings come seconds apart: each one's notice is out before the next ring.
@@ -151,6 +169,74 @@ INSTANTIATE_TEST_SUITE_P(
                      {{1, "<b>&"}, {1, "a < b"}},
                      {0, 7},
                      {"<b>&", "a < b"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A server's buttons and the notice's own: which the notice offers, and which choices reach
+// the program.
+struct ActionCase {
+    const char *name;
+    QStringList capabilities;
+    bool handled;             // the program hands in a handler
+    QStringList offered;      // the Notify call's actions
+    bool closedFirst;         // the notice was closed before the button came
+    std::vector<std::string> chosen;
+};
+
+
+void PrintTo(const ActionCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class NoticeActions : public ServedTest, public ::testing::WithParamInterface<ActionCase> {};
+
+const QStringList kOffered{QStringLiteral("show-note"), QStringLiteral("查看便条"), QStringLiteral("ring-later"),
+                           QStringLiteral("10分钟后提醒")};
+
+TEST_P(NoticeActions, OffersTheButtonsWhereShownAndHearsOnlyItsOwnNotices)
+{
+    const ActionCase &row = GetParam();
+    ASSERT_FALSE(bus->address.isEmpty()) << "no session bus";
+    RecordingNotificationServer server(row.capabilities);
+    ASSERT_TRUE(serve(server, bus->address));
+
+    const std::unique_ptr<DesktopNotifier> notifier = makeSystemDesktopNotifier();
+    std::vector<std::string> chosen;
+    if (row.handled) {
+        notifier->offerActions({{"show-note", "查看便条"}, {"ring-later", "10分钟后提醒"}},
+                               [&](int slot, const std::string &key) { chosen.push_back(std::to_string(slot) + key); });
+    }
+    notifier->notify(2, "便条二定时提醒", "买菜");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.calls.empty(); }, 30000)) << "no notice";
+    EXPECT_EQ(server.calls[0].actions, row.offered);
+
+    if (row.offered.isEmpty())
+        return;  // no buttons, nothing to choose
+    const uint id = server.calls[0].returnedId;
+    if (row.closedFirst)
+        Q_EMIT server.NotificationClosed(id, 2);
+    Q_EMIT server.ActionInvoked(id + 100, QStringLiteral("show-note"));  // another program's notice
+    Q_EMIT server.ActionInvoked(id, QStringLiteral("show-note"));
+    Q_EMIT server.ActionInvoked(id, QStringLiteral("ring-later"));
+    // Another note's notice, then a choice on it: the signals come in order, so when that
+    // choice is in, every one before it has been heard.
+    notifier->notify(3, "便条三定时提醒", "开会");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.calls.size() == 2; }, 30000)) << "no second notice";
+    Q_EMIT server.ActionInvoked(server.calls[1].returnedId, QStringLiteral("show-note"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chosen.empty() && chosen.back() == "3show-note"; }, 30000))
+        << "the choice on the second notice never came";
+    chosen.pop_back();
+    EXPECT_EQ(chosen, row.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, NoticeActions,
+    ::testing::Values(
+        ActionCase{"ButtonsShown", {QStringLiteral("body"), QStringLiteral("actions")}, true, kOffered, false,
+                   {"2show-note", "2ring-later"}},
+        ActionCase{"NoButtons", {QStringLiteral("body")}, true, {}, false, {}},
+        ActionCase{"NoHandler", {QStringLiteral("actions")}, false, {}, false, {}},
+        ActionCase{"ClosedBeforeTheChoice", {QStringLiteral("actions")}, true, kOffered, true, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
