@@ -1,5 +1,7 @@
 #include "manager/form1.h"
 
+#include "manager/screenreadernames.h"
+
 #include "app/companiondocument.h"
 #include "app/notefilewatcher.h"
 #include "app/notenames.h"
@@ -85,6 +87,7 @@ Form1::Form1(const ManagerServices &services)
     createControls();
     createMenus();
     placeSurface();
+    nameForScreenReaders(*this);
     m_noteWatch = new NoteFileWatcher(m_services.reminders.programFolder, this);
     connect(m_noteWatch, &NoteFileWatcher::savedElsewhere, this, &Form1::onNoteSavedElsewhere);
     m_forms = std::make_unique<ReminderForms>(m_services.reminders,
