@@ -16,6 +16,7 @@ kivora_packages=(
   ibus fcitx5 fcitx5-frontend-qt6 fcitx5-modules dbus-daemon python3-gi gir1.2-ibus-1.0
   tzdata
   dunst scrot
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 kivora_install_missing() {

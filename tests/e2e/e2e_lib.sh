@@ -129,6 +129,28 @@ find_window() {
   echo "$id"
 }
 
+# ---- A session bus of the test user's own --------------------------------------------
+
+# start_bus ROW: a session bus of the test user on a socket of its own; sets bus_address
+# and bus_pid.
+start_bus() {
+  local report="$e2e_work/bus.$1"
+  # Not through as_user: the process id must be the daemon's, so the row can end it.
+  HOME="$e2e_home" XDG_RUNTIME_DIR="$e2e_home/runtime" "${user_runner[@]}" dbus-daemon --session --nofork \
+    --nopidfile --address="unix:path=$e2e_home/runtime/bus-$1" --print-address=3 3>"$report" 2>"$e2e_work/bus.log" &
+  bus_pid=$!
+  e2e_pids+=("$bus_pid")
+  wait_until 30 test -s "$report" || fail "the session bus did not start: $(cat "$e2e_work/bus.log")"
+  bus_address=$(head -n1 "$report")
+}
+
+# bus_name_owned NAME: a program on the test user's session bus has taken NAME.
+bus_name_owned() {
+  DBUS_SESSION_BUS_ADDRESS=$bus_address as_user dbus-send --session --print-reply \
+    --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
+    "string:$1" | grep -q 'boolean true'
+}
+
 # ---- What a text box shows, read through the clipboard ----------------------------------
 
 clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }

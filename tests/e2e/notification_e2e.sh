@@ -57,25 +57,6 @@ set_clock() {
   mv "$e2e_work/clock.tmp" "$clock_file"
 }
 
-# start_bus ROW: a session bus of the test user on a socket of its own; sets bus_address
-# and bus_pid.
-start_bus() {
-  local report="$e2e_work/bus.$1"
-  # Not through as_user: the process id must be the daemon's, so the row can end it.
-  HOME="$e2e_home" XDG_RUNTIME_DIR="$e2e_home/runtime" "${user_runner[@]}" dbus-daemon --session --nofork \
-    --nopidfile --address="unix:path=$e2e_home/runtime/bus-$1" --print-address=3 3>"$report" 2>"$e2e_work/bus.log" &
-  bus_pid=$!
-  e2e_pids+=("$bus_pid")
-  wait_until 30 test -s "$report" || fail "the session bus did not start: $(cat "$e2e_work/bus.log")"
-  bus_address=$(head -n1 "$report")
-}
-
-name_owned() {
-  DBUS_SESSION_BUS_ADDRESS=$bus_address as_user dbus-send --session --print-reply \
-    --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
-    string:org.freedesktop.Notifications | grep -q 'boolean true'
-}
-
 # start_dunst: dunst on the bus, with a rule that runs a script for every notice; the
 # script adds each notice's application, summary and body as a line, also a notice that
 # replaces an earlier one.
@@ -88,14 +69,14 @@ start_dunst() {
   HOME="$e2e_home" XDG_RUNTIME_DIR="$e2e_home/runtime" DBUS_SESSION_BUS_ADDRESS=$bus_address \
     "${user_runner[@]}" dunst -config "$e2e_work/dunstrc" >"$e2e_work/dunst.log" 2>&1 &
   e2e_pids+=("$!")
-  wait_until 30 name_owned || fail "dunst took no notification name: $(cat "$e2e_work/dunst.log")"
+  wait_until 30 bus_name_owned org.freedesktop.Notifications || fail "dunst took no notification name: $(cat "$e2e_work/dunst.log")"
 }
 
 start_recorder() {
   HOME="$e2e_home" DBUS_SESSION_BUS_ADDRESS=$bus_address "${user_runner[@]}" \
     /usr/bin/python3 "$(dirname "$0")/notice_recorder.py" "$received/calls" >"$e2e_work/recorder.log" 2>&1 &
   e2e_pids+=("$!")
-  wait_until 30 name_owned || fail "the recorder took no notification name: $(cat "$e2e_work/recorder.log")"
+  wait_until 30 bus_name_owned org.freedesktop.Notifications || fail "the recorder took no notification name: $(cat "$e2e_work/recorder.log")"
 }
 
 end_row() {
