@@ -49,14 +49,18 @@ for row in "${rows[@]}"; do
   folder=$(new_fixture "$kind x$factor")
   save=yes
   [ "$kind" = read-only ] && { make_read_only "$folder"; save=no; }
+  ready="$e2e_home/runtime/walker-ready-x$factor"
+  DBUS_SESSION_BUS_ADDRESS=$bus_address as_user env DISPLAY="$DISPLAY" /usr/bin/python3 \
+    "$(dirname "$0")/accessibility_walk.py" "$folder" "第一张 one" "第三张 three" "$save" "$ready" &
+  walker=$!
+  e2e_pids+=("$walker")
+  wait_until 60 test -e "$ready" || fail "$row: the walker did not start listening"
   for program in kv2 quillary2; do
     start_program program_pid QT_SCALE_FACTOR="$factor" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
       DBUS_SESSION_BUS_ADDRESS="$bus_address" "$folder/$program"
   done
   manager=$program_pid
-  DBUS_SESSION_BUS_ADDRESS=$bus_address as_user env DISPLAY="$DISPLAY" /usr/bin/python3 \
-    "$(dirname "$0")/accessibility_walk.py" "$folder" "第一张 one" "第三张 three" "$save" \
-    || fail "$row: the walk failed"
+  wait "$walker" || fail "$row: the walk failed"
   kill -TERM "$manager"
   process_ends "$manager" 30 || kill -KILL "$manager"
   stop_x_server

@@ -7,7 +7,7 @@ name; checks a few names and roles and that the note window's text box reads the
 and works the manager and the note window from the keyboard alone (xdotool keys),
 following the focus as the screen reader does.
 
-Usage: accessibility_walk.py NOTE_FOLDER NOTE1_TEXT NOTE3_TEXT SAVE(yes|no)
+Usage: accessibility_walk.py NOTE_FOLDER NOTE1_TEXT NOTE3_TEXT SAVE(yes|no) READY_FILE
 Run it as the programs' user, with DISPLAY and the session bus of theirs.
 """
 import subprocess
@@ -17,7 +17,7 @@ import time
 import pyatspi
 from gi.repository import Atspi, GLib
 
-folder, note1, note3, save = sys.argv[1:5]
+folder, note1, note3, save, ready = sys.argv[1:6]
 
 
 def fail(message):
@@ -36,6 +36,9 @@ def on_focus(event):
 
 
 pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+# The programs start once the walker listens: one starting while a listener registers
+# may miss it, and then tells no focus move.
+open(ready, "w").close()
 
 
 def take_events():
@@ -58,9 +61,10 @@ def wait_for(what, probe, limit=60):
 
 def children(node):
     try:
-        return [node.getChildAtIndex(i) for i in range(node.childCount)]
+        found = [node.getChildAtIndex(i) for i in range(node.childCount)]
     except Exception:  # a control gone while it was read
         return []
+    return [child for child in found if child is not None]
 
 
 def walk(node):
@@ -87,20 +91,36 @@ def application(name):
     return wait_for(f"the program {name} on the accessibility bus", probe)
 
 
-def window(app, title):
-    def probe():
-        for child in children(app):
-            state = states(child)
-            if child.name == title and state is not None and state.contains(pyatspi.STATE_SHOWING):
+def shown_window(app, title):
+    for child in children(app):
+        try:
+            if child.name == title and states(child).contains(pyatspi.STATE_SHOWING):
                 return child
-        return None
-    return wait_for(f"the window {title} shown to the screen reader", probe)
+        except Exception:  # a window closing while it was read
+            pass
+    return None
+
+
+def window(app, title):
+    return wait_for(f"the window {title} shown to the screen reader", lambda: shown_window(app, title))
+
+
+def visible_windows(program):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--class", program],
+                          capture_output=True, text=True).stdout.split()
+
+
+def open_menu(program, access_key, item_key):
+    """Opens a menu by its access key; the item's key only once the menu shows (a window
+    of its own) and so takes the keys."""
+    before = len(visible_windows(program))
+    keys(access_key)
+    wait_for(f"{access_key} opening its menu", lambda: len(visible_windows(program)) > before)
+    keys(item_key)
 
 
 def window_gone(app, title):
-    def probe():
-        return all(c.name != title or not states(c).contains(pyatspi.STATE_SHOWING) for c in children(app))
-    wait_for(f"the window {title} closed", probe)
+    wait_for(f"the window {title} closed", lambda: shown_window(app, title) is None)
 
 
 def action_count(node):
@@ -248,7 +268,7 @@ if save == "yes":
     wait_for("Space on 保存 saving the typed words", lambda: "键盘" in read_note_file("note.dat"))
 
 # 选项 → 设置 by its access keys, then its controls in Tab order.
-keys("alt+s", "Return")
+open_menu("quillary2", "alt+s", "Return")
 settings = window(quillary2, "设置")
 check_all_named(settings, "设置")
 check_named(settings, "设置", [("左边距", "text"), ("提醒时间：时", "text"), ("确定", "push button")])
@@ -272,7 +292,7 @@ window_gone(quillary2, "设置")
 
 # 帮助 → 关于Kivora by its access keys.
 focus_window(main, "name", r"^Kivora v2\.2$")
-keys("alt+h", "a")
+open_menu("quillary2", "alt+h", "a")
 about = window(quillary2, "关于Kivora")
 check_all_named(about, "关于Kivora")
 check_named(about, "关于Kivora", [("确定", "push button")])
