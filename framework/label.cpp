@@ -1,11 +1,24 @@
 #include "framework/label.h"
 
+#include "framework/labelbuttonaccessible.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace kivora {
 
 Label::Label(const QString &caption, QWidget *parent) : QLabel(caption, parent)
 {
+}
+
+void Label::actAsButton()
+{
+    m_button = true;
+    setFocusPolicy(Qt::TabFocus);
+    LabelButtonAccessible::install();
 }
 
 void Label::mousePressEvent(QMouseEvent *event)
@@ -36,6 +49,31 @@ void Label::mouseMoveEvent(QMouseEvent *event)
 {
     QLabel::mouseMoveEvent(event);
     Q_EMIT mouseMoved();
+}
+
+void Label::keyPressEvent(QKeyEvent *event)
+{
+    const bool press = m_button && event->modifiers() == Qt::NoModifier
+                       && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
+                           || event->key() == Qt::Key_Enter);
+    if (!press) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    Q_EMIT clickEvent();
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!m_button || !hasFocus())
+        return;
+    // Keyboard users see where they are.
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 }  // namespace kivora

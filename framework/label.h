@@ -13,6 +13,12 @@ class Label : public QLabel {
 public:
     explicit Label(const QString &caption = {}, QWidget *parent = nullptr);
 
+    // The label acts as a push button for the keyboard and screen readers: Tab reaches
+    // it, Space or Enter raises Click, and it reports a button's role. A mouse click
+    // still leaves the focus where it was.
+    void actAsButton();
+    bool actsAsButton() const { return m_button; }
+
 Q_SIGNALS:
     void clickEvent();
     void dblClickEvent();
@@ -23,9 +29,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_leftPressed = false;
+    bool m_button = false;
 };
 
 }  // namespace kivora

@@ -1,5 +1,7 @@
 #include "manager/form1.h"
 
+#include "manager/screenreadernames.h"
+
 #include "app/companiondocument.h"
 #include "app/notefilewatcher.h"
 #include "core/formats/settingsrecordfile.h"
@@ -65,6 +67,7 @@ Form1::Form1(const ManagerServices &services)
     createControls();
     createMenus();
     placeSurface();
+    nameForScreenReaders(*this);
     m_noteWatch = new NoteFileWatcher(m_services.reminders.dataFolder, this);
     connect(m_noteWatch, &NoteFileWatcher::savedElsewhere, this, &Form1::onNoteSavedElsewhere);
     m_state = new MainWindowState(this);

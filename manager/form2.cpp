@@ -1,5 +1,7 @@
 #include "manager/form2.h"
 
+#include "manager/screenreadernames.h"
+
 #include "framework/chinesefont.h"
 #include "framework/picture.h"
 #include "framework/twips.h"
@@ -35,6 +37,7 @@ Form2::Form2(QWidget *mainWindow)
     Twips::place(Command1, 2100, 1320, 1095, 315);
     Command1->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &Form2::onCommand1Click);
+    nameForScreenReaders(*this);
 }
 
 void Form2::onCommand1Click()

@@ -1,5 +1,7 @@
 #include "manager/form4.h"
 
+#include "manager/screenreadernames.h"
+
 #include "app/notenames.h"
 #include "core/formats/notepositionfile.h"
 #include "core/formats/settingsrecordfile.h"
@@ -101,6 +103,7 @@ Form4::Form4(ReminderForms &forms)
       m_forms(forms)
 {
     createControls();
+    nameForScreenReaders(*this);
 }
 
 void Form4::createControls()

@@ -1,5 +1,7 @@
 #include "manager/form5.h"
 
+#include "manager/screenreadernames.h"
+
 #include "app/notenames.h"
 #include "app/notetext.h"
 #include "core/formats/notefile.h"
@@ -36,6 +38,7 @@ Form5::Form5(ReminderForms &forms)
       m_forms(forms)
 {
     createControls();
+    nameForScreenReaders(*this);
 }
 
 DropDownList *Form5::addList(int left, int top, int width)

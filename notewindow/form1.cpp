@@ -3,6 +3,7 @@
 #include "notewindow/hovertest.h"
 #include "notewindow/noteplacement.h"
 #include "notewindow/pindrag.h"
+#include "notewindow/screenreadernames.h"
 #include "notewindow/tipline.h"
 
 #include "app/companiondocument.h"
@@ -155,6 +156,9 @@ void Form1::createControls()
     connect(Label5, &Label::clickEvent, this, [this] { onNoteLabelClick(3); });
     connect(Label1, &Label::clickEvent, this, &Form1::onLabel1Click);
     connect(Label7, &Label::clickEvent, this, &Form1::onLabel7Click);
+    // Mouse first, yet Tab reaches each of them and Space or Enter clicks it.
+    for (Label *label : {Label3, Label4, Label5, Label7, Label1})
+        label->actAsButton();
 
     Image1 = new QLabel(this);
     Twips::place(Image1, 1380, 0, 465, 525);
@@ -162,6 +166,7 @@ void Form1::createControls()
     Image1->setCursor(Qt::SizeAllCursor);
     Image1->setAttribute(Qt::WA_NoMousePropagation);
     Image1->installEventFilter(this);
+    nameForScreenReaders(*this);
 }
 
 bool Form1::isInEditMode() const

@@ -17,6 +17,7 @@ kivora_packages=(
   tzdata
   dunst scrot
   lintian dpkg-dev fakeroot file
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 kivora_install_missing() {

@@ -7,9 +7,18 @@ e2e_work=$(mktemp -d)
 chmod 755 "$e2e_work"
 e2e_pids=()
 
+# running PID: the process is there and not a zombie waiting for its parent.
+running() { [ -e "/proc/$1" ] && ! grep -qE '^[0-9]+ \(.*\) Z' "/proc/$1/stat" 2>/dev/null; }
+
 e2e_cleanup() {
-  local pid
+  local pid tries
   for pid in "${e2e_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # A process still writing into the work folder (the clock probe's last write) would
+  # race its removal; one that stays (a manager asking a question) is killed.
+  for pid in "${e2e_pids[@]}"; do
+    for ((tries = 0; tries < 50; tries++)); do running "$pid" || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+  done
   rm -rf "$e2e_work"
 }
 trap e2e_cleanup EXIT
@@ -428,11 +437,13 @@ start_session_bus() {
   wait_until 30 test -s "$report" || fail "the session bus did not start: $(cat "$e2e_work/bus.log")"
   bus_address=$(head -n1 "$report")
 }
-notification_name_owned() {
+# bus_name_owned NAME: a program on the test user's session bus has taken NAME.
+bus_name_owned() {
   DBUS_SESSION_BUS_ADDRESS=$bus_address as_user dbus-send --session --print-reply \
     --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
-    string:org.freedesktop.Notifications | grep -q 'boolean true'
+    "string:$1" | grep -q 'boolean true'
 }
+notification_name_owned() { bus_name_owned org.freedesktop.Notifications; }
 
 # start_notice_recorder CALLS [OPTION...]: tests/e2e/notice_recorder.py on the bus,
 # recording each Notify call as a JSON line in CALLS.

@@ -5,6 +5,7 @@
 #include "framework/optionbutton.h"
 #include "framework/programinfo.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QPushButton>
@@ -150,6 +151,63 @@ TEST(Labels, ClickIsALeftPressAndReleaseOverTheLabel)
         EXPECT_EQ(clicks, c.clicks) << c.name;
         EXPECT_EQ(doubleClicks, c.doubleClicks) << c.name;
     }
+}
+
+TEST(Labels, AButtonLabelTakesTabAndClicksOnSpaceOrEnter)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto *first = new QPushButton(QStringLiteral("前"), &window);
+    auto *label = new Label(QStringLiteral("1"), &window);
+    label->setGeometry(10, 50, 40, 15);
+    label->actAsButton();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int clicks = 0;
+    QObject::connect(label, &Label::clickEvent, [&] { ++clicks; });
+
+    // A mouse click leaves the focus where it was; Tab brings it.
+    first->setFocus();
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(label->hasFocus());
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int clicks;
+    } cases[] = {{Qt::Key_Space, {}, 1}, {Qt::Key_Return, {}, 1}, {Qt::Key_Enter, {}, 1},
+                 {Qt::Key_A, {}, 0}, {Qt::Key_Space, Qt::ControlModifier, 0}};
+    for (const auto &c : cases) {
+        clicks = 0;
+        QTest::keyClick(label, c.key, c.modifiers);
+        EXPECT_EQ(clicks, c.clicks) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    }
+
+    // A screen reader sees a push button named by its caption, pressed by its action.
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Button);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("1"));
+    label->setAccessibleName(QStringLiteral("便条一"));
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("便条一"));
+    ASSERT_NE(reader->actionInterface(), nullptr);
+    clicks = 0;
+    reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }));
+}
+
+TEST(Labels, APlainLabelTakesNoFocusAndIgnoresKeys)
+{
+    Label label(QStringLiteral("提示"));
+    int clicks = 0;
+    QObject::connect(&label, &Label::clickEvent, [&] { ++clicks; });
+    EXPECT_EQ(label.focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(&label, Qt::Key_Space);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(&label)->role(), QAccessible::Button);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# End-to-end: both real programs as a screen reader meets them, through the accessibility
+# bus (at-spi) of the test user's own session bus, on a virtual X server, at scale 1 and
+# at scale 2 from a read-only program folder. accessibility_walk.py fails on a control
+# that takes the focus or offers an action without a name, checks names, roles and the
+# note window's text, and works both programs from the keyboard alone: the note window's
+# 3 and 关闭, the manager's tree, editor and 保存 (where the folder may be written),
+# 选项 → 设置, 高级设置..., each dialog's 取消 and 帮助 → 关于Kivora.
+# Usage: accessibility_e2e.sh PROGRAM_FOLDER AT_SPI_BUS_LAUNCHER
+source "$(dirname "$0")/e2e_lib.sh"
+built=$1
+launcher=$2
+unset DBUS_SESSION_BUS_ADDRESS
+
+note_line() {
+  printf '"12-14-2026 星期一 8:00:00","%s",8454143,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
+}
+
+# new_fixture NAME: both programs, three notes, note one shown; reminders on, so the
+# settings dialog's 高级设置... may be pressed.
+new_fixture() {
+  local folder
+  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav")
+  note_line "第一张 one" > "$folder/note.dat"
+  note_line "第二张 two" > "$folder/note2.dat"
+  note_line "第三张 three" > "$folder/note3.dat"
+  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=1[remin]=2[dskvr]=0' > "$folder/config.dat"
+  printf '"00000|9:00:00","","00000|9:00:00"\r\n' > "$folder/remin.ini"
+  printf ' 600  1500 \r\n' > "$folder/pset.dat"
+  give_to_user "$folder"
+  echo "$folder"
+}
+
+# start_accessibility_bus: the launcher of the accessibility bus on the session bus; it
+# starts the bus and its registry.
+start_accessibility_bus() {
+  start_program launcher_pid DBUS_SESSION_BUS_ADDRESS="$bus_address" \
+    "$launcher" --launch-immediately
+  wait_until 60 bus_name_owned org.a11y.Bus || fail "the accessibility bus did not start"
+}
+
+# scale  folder
+rows=("1 writable" "2 read-only")
+for row in "${rows[@]}"; do
+  read -r factor kind <<<"$row"
+  start_x_server
+  start_session_bus "x$factor"
+  start_accessibility_bus
+  folder=$(new_fixture "$kind x$factor")
+  save=yes
+  [ "$kind" = read-only ] && { make_read_only "$folder"; save=no; }
+  ready="$e2e_home/runtime/walker-ready-x$factor"
+  DBUS_SESSION_BUS_ADDRESS=$bus_address as_user env DISPLAY="$DISPLAY" /usr/bin/python3 \
+    "$(dirname "$0")/accessibility_walk.py" "$folder" "第一张 one" "第三张 three" "$save" "$ready" &
+  walker=$!
+  e2e_pids+=("$walker")
+  wait_until 60 test -e "$ready" || fail "$row: the walker did not start listening"
+  for program in kv2 quillary2; do
+    start_program program_pid QT_SCALE_FACTOR="$factor" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+      DBUS_SESSION_BUS_ADDRESS="$bus_address" "$folder/$program"
+  done
+  manager=$program_pid
+  wait "$walker" || fail "$row: the walk failed"
+  kill -TERM "$manager"
+  process_ends "$manager" 30 || kill -KILL "$manager"
+  stop_x_server
+done
+echo "PASS: both programs named and keyboard-reachable at every scale"
