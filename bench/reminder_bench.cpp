@@ -9,6 +9,7 @@
 #include "core/time/systemclock.h"
 #include "framework/formregistry.h"
 #include "framework/formtimer.h"
+#include "framework/programend.h"
 #include "manager/form1.h"
 #include "manager/form5.h"
 #include "platform/desktop/soundplayer.h"
@@ -91,6 +92,7 @@ Writes writesInAnHour(const LocalDateTime &from)
     SettableClock clock(from);
     TimedSound sound;
     TimedStarter starter;
+    ProgramEnd::reset();  // each measurement is a program of its own, ended at its close
     Form1 window(services(folder, clock, sound, starter));
     window.load();
     FormTimer *reminderTimer = window.reminderForms().watch().Timer1;
@@ -124,6 +126,7 @@ void tickTiming()
     SystemClock clock;
     TimedSound sound;
     TimedStarter starter;
+    ProgramEnd::reset();  // each measurement is a program of its own, ended at its close
     Form1 window(services(folder, clock, sound, starter));
     window.load();
     std::vector<qint64> offsets;
@@ -144,6 +147,7 @@ void dueTickDuration()
     SettableClock clock(LocalDateTime{2026, 12, 15, 8, 59, 59, 0});
     TimedSound sound;
     TimedStarter starter;
+    ProgramEnd::reset();  // each measurement is a program of its own, ended at its close
     Form1 window(services(folder, clock, sound, starter));
     window.load();
     clock.set(LocalDateTime{2026, 12, 15, 9, 0, 0, 0});
