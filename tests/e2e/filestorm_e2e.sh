@@ -108,7 +108,8 @@ storm_round() {
   # Both programs start once more (where they may tidy up), then look for leftovers.
   note_window_reads "after the saves"
   manager_reads "after the saves"
-  left=$(comm -13 <(echo "$fixture_files" | sort) <(ls -A "$folder" | sort))
+  # lastwatch.dat is the manager's own record of when it last watched the armed reminder.
+  left=$(comm -13 <(printf '%s\nlastwatch.dat\n' "$fixture_files" | sort) <(ls -A "$folder" | sort))
   [ -z "$left" ] || fail "$1: files remain beside the notes: $(echo "$left" | head -5 | tr '\n' ' ')"
 }
 
