@@ -23,13 +23,13 @@ bool isEntry(const std::filesystem::path &path)
 }
 
 // Puts `bytes` under `target` unless a file has the name already (a program started at
-// the same time seeded it first): written under a name of its own, then linked, which
+// the same time copied it first): written under a name of its own, then linked, which
 // fails rather than replaces.
 void placeNew(const std::filesystem::path &target, const std::string &bytes)
 {
     std::random_device random;
     std::filesystem::path temporary = target;
-    temporary += ".seed" + std::to_string(random());
+    temporary += ".new" + std::to_string(random());
     bool written = false;
     if (FileHandle file = openFile(temporary, "wb"))
         written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()
@@ -54,7 +54,7 @@ std::filesystem::path DataFolder::choose(const std::filesystem::path &programFol
         return programFolder;
     if (!makePrivate(userStore))
         return programFolder;
-    seed(userStore, programFolder);
+    copyDefaults(userStore, programFolder);
     return userStore;
 }
 
@@ -76,7 +76,7 @@ bool DataFolder::holdsUserFile(const std::filesystem::path &folder)
     return false;
 }
 
-void DataFolder::seed(const std::filesystem::path &store, const std::filesystem::path &programFolder)
+void DataFolder::copyDefaults(const std::filesystem::path &store, const std::filesystem::path &programFolder)
 {
     for (const char *name : kUserFiles) {
         if (isEntry(store / name))

@@ -15,7 +15,7 @@ public:
     // The decision, with the user's own store named: the program folder where the user
     // may write it or where it already holds a user's file (a folder made read-only
     // keeps its files and refuses their saves, as before); else `userStore`, created
-    // private to the user and seeded with the program folder's default files it lacks.
+    // private to the user, with copies of the program folder's default files it lacks.
     // The program folder again when there is no store or it cannot be made.
     static std::filesystem::path choose(const std::filesystem::path &programFolder,
                                         const std::filesystem::path &userStore);
@@ -32,7 +32,7 @@ private:
     static bool makePrivate(const std::filesystem::path &folder);
 
     static bool holdsUserFile(const std::filesystem::path &folder);
-    static void seed(const std::filesystem::path &store, const std::filesystem::path &programFolder);
+    static void copyDefaults(const std::filesystem::path &store, const std::filesystem::path &programFolder);
 };
 
 }  // namespace kivora

@@ -114,7 +114,7 @@ TEST_P(Choice, TakesTheProgramFolderWhereItIsTheUsersElseTheUsersStore)
     EXPECT_EQ(bytes, c.store == Store::HoldsSchedule ? "the user's own" : shipsSchedule ? "default remin.ini" : "");
     EXPECT_EQ(std::distance(fs::directory_iterator(store), fs::directory_iterator()),
               c.store == Store::HoldsSchedule || shipsSchedule ? 1 : 0)
-        << "only the defaults are seeded, and no temporary stays";
+        << "only the defaults are copied in, and no temporary stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(
