@@ -380,22 +380,6 @@ wait_for_manager_clock_past() {
 
 # ---- Reminders under a faked wall clock, and desktop notices ---------------------------
 
-# find_faketime_library: prints libfaketime's path; fails the test when it is missing.
-find_faketime_library() {
-  local candidate
-  for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
-    [ -r "$candidate" ] && { echo "$candidate"; return 0; }
-  done
-  fail "libfaketime is not installed"
-}
-
-# set_clock_file FILE 'YYYY-MM-DD hh:mm:ss': programs run with faked_clock_env FILE see
-# their wall clock run on from that moment (read again each second).
-set_clock_file() {
-  echo "+$(($(date -d "$2" +%s) - $(date +%s)))" > "$1.tmp"
-  chmod 644 "$1.tmp"
-  mv "$1.tmp" "$1"
-}
 # faked_clock_env FILE: the environment that sets a program's wall clock by FILE.
 faked_clock_env() {
   echo "LD_PRELOAD=$faketime_library FAKETIME_TIMESTAMP_FILE=$1 FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1"

@@ -13,7 +13,7 @@
 # Usage: missed_reminder_e2e.sh PROGRAM_FOLDER
 source "$(dirname "$0")/e2e_lib.sh"
 built=$1
-faketime_library=$(find_faketime_library) || exit 1
+need_faketime
 
 # what, scale, folder
 cases=(
@@ -35,7 +35,7 @@ at() { date -d "2028-03-05 $1" +%s; }
 
 # run_manager 'hh:mm:ss': the manager started with its clock at that moment of the day.
 run_manager() {
-  set_clock_file "$clock" "2028-03-05 $1"
+  set_clock "$clock" "$(date -d "2028-03-05 $1" +%s)"
   # shellcheck disable=SC2046 # the faked clock's settings, one word each
   start_program manager QT_SCALE_FACTOR="$factor" DBUS_SESSION_BUS_ADDRESS="$bus_address" \
     $(faked_clock_env "$clock") "$folder/quillary2"
@@ -129,10 +129,10 @@ for row in "${cases[@]}"; do
       wait_until 90 calls_are 1 || fail "$name: the ring at 8:00 posted no notice"
       # The button was picked right after the notice came.
       wait_for_manager_clock_past "$(at 08:00:05)" "$factor"
-      set_clock_file "$clock" "2028-03-05 08:09:00"
+      set_clock "$clock" "$(date -d "2028-03-05 08:09:00" +%s)"
       wait_for_manager_clock_past "$(at 08:09:05)" "$factor"
       expect_rings 1 "before ten minutes"
-      set_clock_file "$clock" "2028-03-05 08:10:20"
+      set_clock "$clock" "$(date -d "2028-03-05 08:10:20" +%s)"
       wait_until 60 calls_are 2 || fail "$name: no ring ten minutes after '10分钟后提醒'"
       expect_notice 2 "便条二定时提醒"
       wait_for_manager_clock_past "$(at 08:10:25)" "$factor"
