@@ -8,4 +8,8 @@ cd "$(dirname "$0")"
 source scripts/install-deps.sh
 kivora_install_missing
 kivora_build
-ctest --test-dir build --output-on-failure "$@"
+status=0
+ctest --test-dir build --output-on-failure "$@" || status=$?
+# The reasons again at the end, where a long run's summary is read.
+[ "$status" -eq 0 ] || scripts/failed-test-tails.sh build
+exit "$status"
