@@ -135,7 +135,12 @@ void Form1::createControls()
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setFont(chineseFont(QStringLiteral("Times New Roman"), 9));
     Label1->setMouseTracking(true);
+    // The clock is drawn anew every second: filling its own background in the window's
+    // colour makes it opaque, so a tick paints the label alone and not the form behind.
+    Label1->setAutoFillBackground(true);
     Twips::place(Label1, 4140, 2940, 1845, 255);
+    // Its size never changes, and a label of fixed size asks no layout to run on each tick.
+    Label1->setFixedSize(Label1->size());
     connect(Label1, &Label::mouseMoved, this, &Form1::onLabel1MouseMove);
 
     // The clock runs from the window's creation, ticking as each second begins.
