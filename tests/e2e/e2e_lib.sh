@@ -430,7 +430,7 @@ bus_name_owned() {
 notification_name_owned() { bus_name_owned org.freedesktop.Notifications; }
 
 # start_notice_recorder CALLS [OPTION...]: tests/e2e/notice_recorder.py on the bus,
-# recording each Notify call as a JSON line in CALLS.
+# recording each Notify call as a JSON line in CALLS; sets recorder_pid.
 start_notice_recorder() {
   local calls=$1; shift
   : > "$calls"
@@ -438,9 +438,33 @@ start_notice_recorder() {
   HOME="$e2e_home" DBUS_SESSION_BUS_ADDRESS=$bus_address "${user_runner[@]}" \
     /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/notice_recorder.py" "$calls" "$@" \
     >"$e2e_work/recorder.log" 2>&1 &
-  e2e_pids+=("$!")
+  recorder_pid=$!
+  e2e_pids+=("$recorder_pid")
   wait_until 30 notification_name_owned || fail "the recorder took no notification name: $(cat "$e2e_work/recorder.log")"
 }
+# start_dunst NOTICES [PICK]: dunst on the test user's session bus ($bus_address), adding
+# each notice it shows to NOTICES as a JSON line with its app, summary and body, as the
+# recorder does; sets dunst_pid. Its context menu (dunst_menu_pick) takes the first entry
+# that holds PICK, as a user picking it there would; the entries it offered are kept in
+# $e2e_work/dunst-menu.
+start_dunst() {
+  local notices=$1 here
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  : > "$notices"
+  : > "$e2e_work/dunst-menu"
+  chmod 666 "$notices" "$e2e_work/dunst-menu"
+  printf '[global]\n    monitor = 0\n    dmenu = %s\n[record]\n    summary = "*"\n    script = %s\n' \
+    "$here/dunst_pick.sh" "$here/dunst_record.py" > "$e2e_work/dunstrc"
+  HOME="$e2e_home" XDG_RUNTIME_DIR="$e2e_home/runtime" DBUS_SESSION_BUS_ADDRESS=$bus_address \
+    KIVORA_DUNST_NOTICES="$notices" KIVORA_DUNST_PICK="${2:-}" KIVORA_DUNST_MENU="$e2e_work/dunst-menu" \
+    "${user_runner[@]}" dunst -config "$e2e_work/dunstrc" >"$e2e_work/dunst.log" 2>&1 &
+  dunst_pid=$!
+  e2e_pids+=("$dunst_pid")
+  wait_until 30 notification_name_owned || fail "dunst took no notification name: $(cat "$e2e_work/dunst.log")"
+}
+# dunst_menu_pick: opens dunst's context menu for its first notice, as the keyboard
+# shortcut a user would press does (the notices offer no default action).
+dunst_menu_pick() { DBUS_SESSION_BUS_ADDRESS=$bus_address as_user dunstctl action 0; }
 # recorded_call CALLS N FIELD: a field of the Nth recorded Notify call.
 recorded_call() {
   sed -n "$2p" "$1" | /usr/bin/python3 -c "import json, sys; print(json.load(sys.stdin)['$3'])"

@@ -9,19 +9,21 @@
 # that cannot be remembered would ring again at every start.
 # Notice buttons: a server that shows buttons gets "查看便条" and "10分钟后提醒"; picking the
 # first starts the note window on the note again, the second rings the note once more
-# ten minutes later, and not before.
+# ten minutes later, and not before. The test's own server picks them through the bus;
+# dunst offers them in its menu of the notice, where the first is picked as a user would.
 # Usage: missed_reminder_e2e.sh PROGRAM_FOLDER
 source "$(dirname "$0")/e2e_lib.sh"
 built=$1
 need_faketime
 
-# what, scale, folder
+# what, scale, folder, notification server
 cases=(
-  "missed     1 writable"
-  "missed     2 writable"
-  "missed     1 read-only"
-  "show-note  2 writable"
-  "ring-later 1 writable"
+  "missed     1 writable  recorder"
+  "missed     2 writable  recorder"
+  "missed     1 read-only recorder"
+  "show-note  2 writable  recorder"
+  "ring-later 1 writable  recorder"
+  "show-note  1 writable  dunst"
 )
 [ -n "${ROWS:-}" ] && mapfile -t cases < <(printf '%s\n' "${cases[@]}" | grep -E "$ROWS")
 
@@ -65,16 +67,17 @@ e2e_pids+=("$!")
 
 row_number=0
 for row in "${cases[@]}"; do
-  read -r what factor access <<< "$row"
+  read -r what factor access server <<< "$row"
   row_number=$((row_number + 1))
-  name="$what, scale $factor, $access"
+  name="$what, scale $factor, $access, $server"
   start_x_server
   start_tray_host
   start_session_bus "$row_number"
   calls="$e2e_work/calls-$row_number"
   clock="$e2e_work/clock-$row_number"
-  case $what in
-    missed) start_notice_recorder "$calls" ;;
+  case $what/$server in
+    missed/*) start_notice_recorder "$calls" ;;
+    show-note/dunst) start_dunst "$calls" 查看便条 ;;
     *) start_notice_recorder "$calls" --actions --invoke "$what" ;;
   esac
 
@@ -117,8 +120,16 @@ for row in "${cases[@]}"; do
       run_manager 07:59:20
       wait_until 90 calls_are 1 || fail "$name: the ring at 8:00 posted no notice"
       expect_notice 1 "便条二定时提醒"
-      [ "$(recorded_call "$calls" 1 actions)" = "['show-note', '查看便条', 'ring-later', '10分钟后提醒']" ] \
-        || fail "$name: the notice offered $(recorded_call "$calls" 1 actions)"
+      if [ "$server" = dunst ]; then
+        # Picked from dunst's menu of the notice, which must offer both buttons.
+        dunst_menu_pick
+        wait_until 30 grep -q 10分钟后提醒 "$e2e_work/dunst-menu" \
+          || fail "$name: dunst's menu offered '$(cat "$e2e_work/dunst-menu")'"
+        grep -q 查看便条 "$e2e_work/dunst-menu" || fail "$name: dunst's menu offered '$(cat "$e2e_work/dunst-menu")'"
+      else
+        [ "$(recorded_call "$calls" 1 actions)" = "['show-note', '查看便条', 'ring-later', '10分钟后提醒']" ] \
+          || fail "$name: the notice offered $(recorded_call "$calls" 1 actions)"
+      fi
       wait_until 60 note_window_starts_are 2 || fail "$name: '查看便条' did not start the note window"
       [ "$(grep -c -- "--reminder-note 2" "$starts")" -eq 2 ] || fail "$name: the note window started with '$(cat "$starts")'"
       wait_for_manager_clock_past "$(at 08:00:05)" "$factor"

@@ -54,7 +54,14 @@ in_zone() { if [ "$zone" = - ]; then "$@"; else TZ=$zone "$@"; fi; }
 moment() { in_zone date -d "${1//_/ }" +%s; }
 
 # What the notification servers received.
-notices() { cat "$received/notices" 2>/dev/null; }
+# The notices dunst showed, a line each: application|summary|body.
+notices() {
+  [ -s "$received/notices" ] || return 0
+  /usr/bin/python3 -c 'import json, sys
+for line in sys.stdin:
+    notice = json.loads(line)
+    print("|".join((notice["app"], notice["summary"], notice["body"])))' < "$received/notices"
+}
 notice_count() { notices | wc -l; }
 has_notice() { [ "$(notice_count)" -ge 1 ]; }
 calls() { cat "$received/calls" 2>/dev/null; }
@@ -62,31 +69,17 @@ has_calls() { [ "$(calls | wc -l)" -ge "$1" ]; }
 # call N FIELD: a field of the recorder's Nth Notify call (one JSON line each).
 call() { calls | sed -n "$1p" | /usr/bin/python3 -c "import json, sys; print(json.load(sys.stdin)['$2'])"; }
 
-name_owned() {
-  DBUS_SESSION_BUS_ADDRESS=$bus_address as_user dbus-send --session --print-reply \
-    --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
-    string:org.freedesktop.Notifications | grep -q 'boolean true'
-}
-
 # start_notice_server dunst|recorder: the server on the row's bus, recording into
-# $received: dunst runs a script for every notice that adds its application, summary and
-# body as a line; the recorder adds each Notify call as a JSON line.
+# $received: a JSON line for each notice dunst shows, or for each Notify call the
+# recorder takes.
 start_notice_server() {
-  local script="$e2e_work/record-notice" command
   if [ "$1" = dunst ]; then
-    printf '#!/bin/bash\nprintf "%%s|%%s|%%s\\n" "$DUNST_APP_NAME" "$DUNST_SUMMARY" "$DUNST_BODY" >> "%s/notices"\n' \
-      "$received" > "$script"
-    chmod 755 "$script"
-    printf '[global]\n    monitor = 0\n[record]\n    summary = "*"\n    script = %s\n' "$script" > "$e2e_work/dunstrc"
-    command=(dunst -config "$e2e_work/dunstrc")
+    start_dunst "$received/notices"
+    server_pid=$dunst_pid
   else
-    command=(/usr/bin/python3 "$(dirname "$0")/notice_recorder.py" "$received/calls")
+    start_notice_recorder "$received/calls"
+    server_pid=$recorder_pid
   fi
-  HOME="$e2e_home" XDG_RUNTIME_DIR="$e2e_home/runtime" DBUS_SESSION_BUS_ADDRESS=$bus_address \
-    "${user_runner[@]}" "${command[@]}" >"$e2e_work/$1.log" 2>&1 &
-  server_pid=$!
-  e2e_pids+=("$server_pid")
-  wait_until 30 name_owned || fail "$1 took no notification name: $(cat "$e2e_work/$1.log")"
 }
 
 # The row's programs and servers go; the X server and the notification area stay.
