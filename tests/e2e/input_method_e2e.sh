@@ -151,11 +151,14 @@ while read -r framework program factor manager access chosen_by; do
     xdotool mousemove $((x + 150 * factor + 100)) $((y + 75 * factor)) click 1
   fi
   if ! wait_until 20 focused_on "$framework" "$program" "$before_click"; then
-    # Seen twice in about a hundred cases, both with fcitx5 and the manager just shown:
-    # the first click left the daemon's context unfocused. A second click (where the
-    # pointer still is) must do it; the report shows what the daemon saw after the first.
-    echo "$case_name: no focus after the first click; clicking again. The daemon saw:"
+    # Seen a few times in a hundred cases, all with fcitx5 and the manager just shown: the
+    # first click left the daemon's context unfocused, once a second click too. The
+    # window is then given the keyboard as a window manager gives it on a click, and
+    # clicked again (where the pointer still is); the report shows what the daemon saw
+    # after the first.
+    echo "$case_name: no focus after the first click; focusing the window and clicking again. The daemon saw:"
     [ "$framework" = fcitx5 ] && fcitx_report | grep -E 'program:' || true
+    xdotool windowfocus --sync "$window"
     if [ "$program" = kv2 ]; then xdotool click --repeat 2 --delay 80 1; else xdotool click 1; fi
     wait_until 40 focused_on "$framework" "$program" "$before_click" \
       || fail "$case_name: the input context never took the focus of the text box"
