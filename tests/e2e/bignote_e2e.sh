@@ -60,7 +60,7 @@ stop_program() { kill -KILL "$program_pid"; wait "$program_pid" 2>/dev/null || t
 # expect_notice WHAT TEXT...: a notice comes whose text holds each TEXT; it is dismissed.
 expect_notice() {
   local what=$1 notice text part; shift
-  notice=$(find_window name '^注意$') || fail "$program: $what showed no notice ($case_name)"
+  notice=$(find_notice) || fail "$program: $what showed no notice ($case_name)"
   text=$(notice_text "$notice")
   for part in "$@"; do
     [[ "$text" == *"$part"* ]] || fail "$program: $what told: $text ($case_name)"
@@ -69,7 +69,6 @@ expect_notice() {
 }
 
 middle_of() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
-no_notice() { [ -z "$(xdotool search --onlyvisible --name '^注意$' 2>/dev/null || true)" ]; }
 
 start_x_server
 for program in kv2 quillary2; do

@@ -76,8 +76,6 @@ spoil() {
 # The copy ends in a mark typed after the text, so an empty note copies something too.
 copied() { [[ "$(clipboard)" == *"$copy_mark" ]]; }
 copy_mark="@"
-notice() { xdotool search --onlyvisible --name '^注意$' 2>/dev/null | head -n1; }
-notice_gone() { [ -z "$(notice)" ]; }
 program_window() {
   if [ "$1" = kv2 ]; then xdotool search --onlyvisible --class kv2 2>/dev/null | head -n1
   else main_window; fi
@@ -148,7 +146,7 @@ for row in "${rows[@]}"; do
   xdotool keydown ctrl key s keyup ctrl
   outcome=""
   for _ in $(seq 600); do
-    [ -n "$(notice)" ] && { outcome=notice; break; }
+    notice_shown && { outcome=notice; break; }
     [ "$(file_sums "$folder")" != "$before" ] && { outcome=saved; break; }
     sleep 0.1
   done
@@ -174,6 +172,6 @@ for row in "${rows[@]}"; do
   for leftover in $(xdotool search --onlyvisible --class kv2 2>/dev/null); do
     kill -KILL "$(xdotool getwindowpid "$leftover" 2>/dev/null)" 2>/dev/null || true
   done
-  wait_until 30 notice_gone || fail "$what: the notice stayed after its program ended"
+  wait_until 30 no_notice || fail "$what: the notice stayed after its program ended"
 done
 echo "companion files end-to-end: passed"

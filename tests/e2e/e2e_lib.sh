@@ -278,6 +278,20 @@ shows() {
   return 1
 }
 
+# The programs' message boxes are the windows titled "注意".
+# notice_windows: the ids of the message boxes on the screen, one a line.
+notice_windows() { xdotool search --onlyvisible --name '^注意$' 2>/dev/null || true; }
+# notice_window: the id of a message box on the screen, or nothing.
+notice_window() { notice_windows | head -n1; }
+# notice_shown: a message box is on the screen now.
+notice_shown() { [ -n "$(notice_window)" ]; }
+# no_notice: no message box is on the screen now.
+no_notice() { [ -z "$(notice_window)" ]; }
+# find_notice: the id of a message box, once one shows (waited for as find_window does).
+find_notice() { find_window name '^注意$'; }
+# notice_closed ID: the message box ID is no longer on the screen.
+notice_closed() { ! notice_windows | grep -qx "$1"; }
+
 # notice_text ID: the words of the message box ID, selected and copied after a click
 # on them (they stand in the upper half of the box, from its middle on). Without a window
 # manager the keyboard follows the pointer.
@@ -296,7 +310,7 @@ notice_text() {
 # dismiss_notice ID: presses Return on the message box ID and waits until it is gone.
 dismiss_notice() {
   xdotool mousemove --window "$1" 5 5 sleep 0.2 key Return
-  wait_until 15 eval "! xdotool search --onlyvisible --name '^注意$' | grep -qx '$1'"
+  wait_until 15 notice_closed "$1"
 }
 
 menu_closed() { ! menu_open; }

@@ -147,7 +147,7 @@ before=$(cd "$programs" && md5sum ./*)
 start_program note_pid "$prefix/bin/kivora-note"
 [ "$(note_window_pid)" = "$note_pid" ] || fail "kivora-note showed no note window from a read-only folder"
 save_in_note_window 1 "x"
-find_window name '^注意$' >/dev/null || fail "a save into the read-only program folder said nothing"
+find_notice >/dev/null || fail "a save into the read-only program folder said nothing"
 [ "$(cd "$programs" && md5sum ./*)" = "$before" ] || fail "files in the read-only program folder changed"
 kill "$note_pid"
 process_ends "$note_pid" 10 || fail "kv2 did not end"

@@ -107,7 +107,7 @@ find_window class kv2 >/dev/null || fail "the window did not come back after sav
 # A second start shows its notice, ends, and leaves every file untouched.
 before=$(cd "$folder" && md5sum ./*.dat)
 start_program second "$folder/kv2"
-notice=$(find_window name '^注意$') || fail "the second start showed no notice"
+notice=$(find_notice) || fail "the second start showed no notice"
 # Without a window manager the keyboard follows the pointer.
 xdotool mousemove --window "$notice" 5 5 sleep 0.2 key Return
 process_ends "$second" 5 || fail "the second kv2 is still running"
@@ -143,9 +143,9 @@ xdotool mousemove 200 190 click --repeat 2 --delay 80 1
 xdotool type --delay 20 "x"
 xdotool keydown ctrl key s keyup ctrl
 # Only a note that was shown (note 2, from record 4) is saved, so the notice proves both.
-notice=$(find_window name '^注意$') || fail "a failed save in a read-only folder said nothing"
+notice=$(find_notice) || fail "a failed save in a read-only folder said nothing"
 xdotool mousemove --window "$notice" 5 5 sleep 0.2 key Return
-wait_until 15 eval '[ -z "$(xdotool search --onlyvisible --name "^注意$" 2>/dev/null)" ]' || fail "the notice stayed"
+wait_until 15 no_notice || fail "the notice stayed"
 [ "$before" = "$(cd "$folder" && md5sum ./*)" ] || fail "files in the read-only folder changed"
 kill -0 "$kv2_pid" || fail "kv2 ended after a failed save"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
@@ -173,7 +173,7 @@ saved_in_place() {
 }
 wait_until 10 saved_in_place || fail "a save in place left note2.dat holding: $(cat -A "$folder/note2.dat" | head -c 300)"
 [ "$(wc -l < "$folder/note2.dat")" = 1 ] || fail "the saved note is followed by the old one's end"
-[ -z "$(xdotool search --onlyvisible --name '^注意$' 2>/dev/null || true)" ] || fail "a save in place said it failed"
+no_notice || fail "a save in place said it failed"
 [ "$before" = "$(cd "$folder" && ls -A && md5sum ./kv2 ./pset.dat ./config.dat)" ] || fail "a save in place changed other files"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
@@ -185,7 +185,7 @@ start_program kv2_pid QT_SCALE_FACTOR=2 "$folder/kv2"
 window=$(find_window class kv2) || fail "kv2 showed no window with an unreadable pset.dat"
 read -r x y < <(window_position "$window")
 xdotool mousemove $((x + 214)) $((y + 34)) sleep 0.3 click 3
-find_window name '^注意$' >/dev/null || fail "a place that could not be read was written over without a word"
+find_notice >/dev/null || fail "a place that could not be read was written over without a word"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 chmod 600 "$folder/pset.dat"
 [ "$(cat "$folder/pset.dat")" = "$(printf ' 600  1500 \r\n')" ] || fail "an unreadable pset.dat was written over"
@@ -222,7 +222,7 @@ xdotool key alt+F4
 process_ends "$kv2_pid" 5 || fail "Alt+F4 left kv2 running"
 start_program kv2_pid "$folder/kv2"
 find_window class kv2 >/dev/null || fail "kv2 did not start again after Alt+F4"
-[ -z "$(xdotool search --onlyvisible --name '^注意$' 2>/dev/null || true)" ] || fail "the lock outlived Alt+F4"
+no_notice || fail "the lock outlived Alt+F4"
 
 # The end of the X session ends the note window too.
 stop_x_server

@@ -15,8 +15,6 @@ source "$(dirname "$0")/e2e_lib.sh"
 built=$1
 
 sums() { (cd "$folder" && md5sum ./*.dat); }
-notice() { xdotool search --onlyvisible --name '^注意$' 2>/dev/null | head -n1; }
-notice_shown() { [ -n "$(notice)" ]; }
 # number N: clicks the note number N (1, 2 or 3) at the window's bottom left.
 number() { xdotool mousemove $((x + (13 + 20 * ($1 - 1)) * factor)) $((y + 246 * factor)) sleep 0.2 click 1; }
 edit() { xdotool mousemove "$text_x" "$text_y" click --repeat 2 --delay 80 1 sleep 0.3 key ctrl+End; }
@@ -63,7 +61,7 @@ for row in "${rows[@]}"; do
   xdotool keydown ctrl key s keyup ctrl
   if [ "$kind" = read-only ]; then
     wait_until 20 notice_shown || fail "$row: a failed save said nothing"
-    xdotool mousemove --window "$(notice)" 5 5 sleep 0.2 key Return
+    xdotool mousemove --window "$(notice_window)" 5 5 sleep 0.2 key Return
     [ "$(sums)" = "$before" ] || fail "$row: a failed save changed a file"
   else
     wait_until 20 file_changed_from "$folder/note2.dat" "$note2_before" || fail "$row: Ctrl+S saved nothing"

@@ -76,7 +76,7 @@ wait_until 30 main_window_shown || fail "the tray menu's item did not show the m
 window=$(main_window)
 read -r x y < <(window_position "$window")
 xdotool mousemove $((x + 300)) $((y + 100)) sleep 0.2 key alt+s sleep 0.3 key Down Down Down Return
-notice=$(find_window name '^注意$') || fail "the log-on item showed no notice"
+notice=$(find_notice) || fail "the log-on item showed no notice"
 xdotool mousemove_relative 1 1 key Return
 entry_file="$e2e_home/.config/autostart/Quillary2.desktop"
 wait_until 30 test -f "$entry_file" || fail "no autostart entry was written"
@@ -111,14 +111,14 @@ wait_until 30 stacked_above "$(main_window)" "$note_window" || fail "the main wi
 wait_until 90 stacked_above "$note_window" "$(main_window)" || fail "the note window did not come forward for $entry"
 reminder_running() { pgrep -f -- "$folder/kv2 --reminder-note" >/dev/null; }
 wait_until 30 eval '! reminder_running' || fail "the note window started for the reminder kept running"
-[ -z "$(xdotool search --onlyvisible --name '^注意$' 2>/dev/null || true)" ] || fail "the reminder's start showed a notice"
+no_notice || fail "the reminder's start showed a notice"
 # The running window now shows note one: a save writes note.dat (and says that record 4
 # could not be written), note3.dat stays as it was.
 read -r x y < <(window_position "$note_window")
 xdotool mousemove $((x + 100)) $((y + 150)) click --repeat 2 --delay 80 1
 xdotool key ctrl+End type --delay 20 "x"
 xdotool keydown ctrl key s keyup ctrl
-find_window name '^注意$' >/dev/null || fail "a save that could not write record 4 said nothing"
+find_notice >/dev/null || fail "a save that could not write record 4 said nothing"
 [ "$(md5sum < "$folder/note3.dat")" = "$before" ] || fail "the running window stayed on note three"
 iconv -f GB18030 -t UTF-8 "$folder/note.dat" | grep -q '提醒的便条x' || fail "note one was not saved: $(iconv -f GB18030 -t UTF-8 "$folder/note.dat")"
 kill "$note_window_pid" "$manager"
@@ -140,7 +140,7 @@ window=$(main_window)
 read -r x y < <(window_position "$window")
 xdotool mousemove $((x + 500)) $((y + 150)) click 1 sleep 0.2 type "x"
 xdotool keydown ctrl key s keyup ctrl
-find_window name '^注意$' >/dev/null || fail "a save into a read-only folder said nothing"
+find_notice >/dev/null || fail "a save into a read-only folder said nothing"
 [ "$(md5sum < "$folder/note.dat")" = "$note_before" ] || fail "the read-only note changed"
 kill -KILL "$manager"
 stop_x_server

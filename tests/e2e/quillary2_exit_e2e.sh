@@ -150,10 +150,9 @@ type_into_editor 2 "kept"
 kill -TERM "$manager"
 find_window name '^提示$' >/dev/null || fail "read-only: SIGTERM asked nothing"
 xdotool key alt+y
-find_window name '^注意$' >/dev/null || fail "read-only: the failed save said nothing"
+find_notice >/dev/null || fail "read-only: the failed save said nothing"
 xdotool key Return
-notice_gone() { [ "$(window_named '^注意$')" -eq 0 ]; }
-wait_until 10 notice_gone || fail "read-only: the notice stayed"
+wait_until 10 no_notice || fail "read-only: the notice stayed"
 kill -0 "$manager" || fail "read-only: the manager ended with its text unsaved"
 kill -TERM "$manager"
 find_window name '^提示$' >/dev/null || fail "read-only: the next SIGTERM asked nothing"
@@ -180,7 +179,7 @@ make_read_only "$entry_folder"
 window=$(main_window)
 read -r x y < <(window_position "$window")
 xdotool mousemove $((x + 300)) $((y + 100)) click 1 key alt+s Down Down Down Return
-find_window name '^注意$' >/dev/null || fail "the failed log-on removal said nothing"
+find_notice >/dev/null || fail "the failed log-on removal said nothing"
 xdotool key Return
 # Whatever the handler still does after the notice is done once the manager has ended.
 kill -TERM "$manager"

@@ -23,7 +23,6 @@ tray_icon_docked() {
   eval "$(xdotool getwindowgeometry --shell "$1" | grep '^WIDTH=')"
   [ "$WIDTH" -gt 2 ]
 }
-notice_on() { DISPLAY=$1 xdotool search --onlyvisible --name '^注意$' 2>/dev/null | head -n1; }
 
 for row in "${cases[@]}"; do
   read -r factor access <<< "$row"
@@ -50,7 +49,7 @@ for row in "${cases[@]}"; do
 
   export DISPLAY=$second_display
   start_program second QT_SCALE_FACTOR="$factor" "$folder/quillary2"
-  box=$(find_window name '^注意$') || fail "$name: the second start showed no notice on its display"
+  box=$(find_notice) || fail "$name: the second start showed no notice on its display"
   kill -0 "$second" || fail "$name: the second manager ended before the notice was dismissed"
   # Without a window manager the keyboard follows the pointer.
   xdotool mousemove --window "$box" 5 5 sleep 0.2 key Return
@@ -60,7 +59,7 @@ for row in "${cases[@]}"; do
   # moments of the second start's word; this waits longer than that for it).
   export DISPLAY=$first_display
   if wait_until 5 main_window_shown; then fail "$name: the first manager came forward on $first_display"; fi
-  [ -z "$(notice_on "$first_display")" ] || fail "$name: the notice showed on the first display"
+  DISPLAY=$first_display no_notice || fail "$name: the notice showed on the first display"
   kill -0 "$first" || fail "$name: the first manager ended"
 
   kill "$first"

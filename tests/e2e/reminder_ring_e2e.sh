@@ -45,7 +45,6 @@ rows=(
 [ -n "${ROWS:-}" ] && mapfile -t rows < <(printf '%s\n' "${rows[@]}" | grep -E "$ROWS")
 [ "$(TZ=Europe/Berlin date -d '2026-10-25 00:30 UTC' +%H:%M%Z)" = 02:30CEST ] || fail "no zone data for Europe/Berlin"
 
-notice_shown() { [ -n "$(xdotool search --onlyvisible --name '^注意$' 2>/dev/null)" ]; }
 note_windows() { xdotool search --onlyvisible --class kv2 2>/dev/null; }
 note_window_shown() { [ -n "$(note_windows)" ]; }
 no_program_windows() { [ -z "$(note_windows)" ] && main_window_hidden; }

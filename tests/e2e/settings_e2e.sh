@@ -94,10 +94,10 @@ run_at_scale() {
   dialog=$(open_settings)
   focus_on "$dialog"
   type_top_and_ok "$(printf '9%.0s' {1..39})"
-  message=$(find_window name '^注意$') || fail "scale $scale: a top margin of 39 nines gave no notice"
+  message=$(find_notice) || fail "scale $scale: a top margin of 39 nines gave no notice"
   focus_on "$message"
   xdotool key Return
-  wait_until 5 message_gone_named '^注意$' || fail "scale $scale: the notice did not close"
+  wait_until 5 no_notice || fail "scale $scale: the notice did not close"
   settings_shown || fail "scale $scale: the dialog closed on a margin the file cannot hold"
   place_is "$folder" ' 585  7875 \r' || fail "scale $scale: a refused margin changed pset.dat: $(cat "$folder/pset.dat")"
   kill -TERM "$manager"
@@ -107,8 +107,6 @@ run_at_scale() {
 
 run_at_scale 1
 run_at_scale 2
-
-warning_shown() { xdotool search --onlyvisible --name '^注意$' >/dev/null 2>&1; }
 
 # try_storing_9_30 FOLDER CASE: at scale 2, the settings dialog's OK with 9:30 typed;
 # true when the user was warned (the dialog stays under the warning), false when the
@@ -121,8 +119,8 @@ try_storing_9_30() {
   focus_on "$dialog"
   type_time 9 30
   press_ok
-  wait_until 30 eval 'warning_shown || settings_gone' || fail "$2: the dialog neither warned nor closed"
-  warning_shown
+  wait_until 30 eval 'notice_shown || settings_gone' || fail "$2: the dialog neither warned nor closed"
+  notice_shown
 }
 
 # 3. A read-only program folder: the time is not stored, and the user is told so.
