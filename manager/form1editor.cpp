@@ -1,12 +1,12 @@
 #include "manager/form1.h"
 
 #include "app/notefilewatcher.h"
+#include "app/notefont.h"
 #include "app/notenames.h"
 #include "app/notesaver.h"
 #include "app/notetext.h"
 #include "core/formats/fontsize.h"
 #include "core/formats/notefile.h"
-#include "framework/chinesefont.h"
 #include "framework/colourvalue.h"
 #include "framework/msgbox.h"
 #include "framework/programend.h"
@@ -45,14 +45,8 @@ void Form1::LoadSlot(int slot)
 
 void Form1::applyNoteFont()
 {
-    QFont font = Text1->font();
-    if (!m_note.fontName.empty())
-        font = chineseFont(QString::fromStdString(m_note.fontName), font.pointSizeF());
-    if (isUsableFontSize(m_note.fontSize))
-        font.setPointSizeF(m_note.fontSize);
-    font.setBold(m_note.fontBold);
-    font.setItalic(m_note.fontItalic);
-    Text1->setFont(font);
+    const qreal points = isUsableFontSize(m_note.fontSize) ? m_note.fontSize : 0;
+    Text1->setFont(noteFont(Text1->font(), m_note, points));
 }
 
 bool Form1::SaveNote()

@@ -8,6 +8,7 @@
 
 #include "app/companiondocument.h"
 #include "app/notefilewatcher.h"
+#include "app/notefont.h"
 #include "app/notesaver.h"
 #include "app/notetext.h"
 #include "core/formats/fontsize.h"
@@ -274,16 +275,9 @@ void Form1::applyAppearance()
         setPaletteColour(this, QPalette::Window, colourFromValue(m_note.backColor));
         setPaletteColour(Text1, QPalette::Base, colourFromValue(m_note.backColor));
     }
-    QFont font = Text1->font();
-    if (!m_note.fontName.empty())
-        font.setFamily(fromUtf8(m_note.fontName));
-    font.setBold(m_note.fontBold);
-    // A note that could not be loaded, or whose size no font can take, has no size;
+    // A note that could not be loaded, or whose size no font can take, has no size (0);
     // the text keeps the one it has.
-    if (m_fontPoints > 0)
-        font.setPointSize(m_fontPoints);
-    font.setItalic(m_note.fontItalic);
-    Text1->setFont(font);
+    Text1->setFont(noteFont(Text1->font(), m_note, m_fontPoints));
 }
 
 void Form1::markShownLabel(NoteSlot slot)

@@ -257,14 +257,15 @@ TEST_F(NoteWindowTest, AppearanceComesFromTheNoteUnlessItHasNone)
     EXPECT_EQ(folder.readBytes("config.dat"), configWith('2', '0', '0'));  // switching writes nothing
     EXPECT_EQ(background(note, QPalette::Window), QColor(0, 0, 255));
     EXPECT_EQ(background(note->Text1, QPalette::Base), QColor(0, 0, 255));
-    EXPECT_EQ(note->Text1->font().family(), QStringLiteral("楷体"));
+    const QString kaiShown = chineseFont(QStringLiteral("楷体"), 12).family();  // as the manager shows it
+    EXPECT_EQ(note->Text1->font().family(), kaiShown);
     EXPECT_EQ(note->Text1->font().pointSize(), 12);  // 11.5 shown at 12
     EXPECT_TRUE(note->Text1->font().bold());
     EXPECT_EQ(note->Text1->toPlainText(), QStringLiteral("蓝色便条\n第二行"));
 
     QTest::mouseClick(note->Label4, Qt::LeftButton);  // back to the note without colour
     EXPECT_EQ(background(note, QPalette::Window), QColor(0, 0, 255));
-    EXPECT_EQ(note->Text1->font().family(), QStringLiteral("楷体"));
+    EXPECT_EQ(note->Text1->font().family(), kaiShown);
     EXPECT_EQ(note->shownSlot(), 2);
     EXPECT_EQ(background(note->Label4, QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(background(note->Label3, QPalette::WindowText), QColor(Qt::black));
