@@ -38,21 +38,29 @@ TEST(NoteFontTest, AFaceTheDesktopLacksIsShownInAChineseFace)
     EXPECT_FALSE(font.italic());
 }
 
-TEST(NoteFontTest, ANoteWithoutAFaceOrASizeKeepsTheTextBoxsOwn)
+// Without a size the text box keeps its own; without a face, its face too.
+struct KeptCase {
+    const char *name;
+    const char *face;
+    const char *shownFace;
+};
+
+class NoteFontKeeps : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(NoteFontKeeps, TheTextBoxsSizeAndFaceWhereTheNoteHasNone)
 {
-    const QFont font = noteFont(textBoxFont(), noteWithFont("", false, true), 0);
-    EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
+    const KeptCase &row = GetParam();
+    const QFont font = noteFont(textBoxFont(), noteWithFont(row.face, false, true), 0);
+    EXPECT_EQ(font.family(), QString::fromUtf8(row.shownFace));
     EXPECT_EQ(font.pointSizeF(), 9.0);
     EXPECT_FALSE(font.bold());
     EXPECT_TRUE(font.italic());
 }
 
-TEST(NoteFontTest, ANamedFaceWithoutASizeKeepsTheTextBoxsSize)
-{
-    const QFont font = noteFont(textBoxFont(), noteWithFont("WenQuanYi Micro Hei", false, false), 0);
-    EXPECT_EQ(font.family(), QStringLiteral("WenQuanYi Micro Hei"));
-    EXPECT_EQ(font.pointSizeF(), 9.0);
-}
+INSTANTIATE_TEST_SUITE_P(Notes, NoteFontKeeps,
+                         testing::Values(KeptCase{"noFace", "", "DejaVu Sans"},
+                                         KeptCase{"installedFace", "WenQuanYi Micro Hei", "WenQuanYi Micro Hei"}),
+                         [](const testing::TestParamInfo<KeptCase> &info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kivora
