@@ -2,6 +2,7 @@
 
 #include "framework/labelbuttonaccessible.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +10,44 @@
 #include <QStyleOptionFocusRect>
 
 namespace kivora {
+namespace {
+
+// Button labels take the keyboard focus from the first Tab pressed in their window on. A
+// label that may take the focus lays its caption out through a text document of its own,
+// which would cost the note window's start more than all its other controls' texts.
+class TabReachesButtonLabels : public QObject {
+public:
+    static void install()
+    {
+        static TabReachesButtonLabels *filter = [] {
+            auto *created = new TabReachesButtonLabels;
+            qApp->installEventFilter(created);
+            return created;
+        }();
+        (void)filter;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                reachButtonLabelsOf(static_cast<QWidget *>(watched)->window());
+        }
+        return false;
+    }
+
+private:
+    static void reachButtonLabelsOf(QWidget *window)
+    {
+        for (Label *label : window->findChildren<Label *>())
+            if (label->actsAsButton() && label->focusPolicy() == Qt::NoFocus)
+                label->setFocusPolicy(Qt::TabFocus);
+    }
+};
+
+}  // namespace
 
 Label::Label(const QString &caption, QWidget *parent) : QLabel(caption, parent)
 {
@@ -17,7 +56,7 @@ Label::Label(const QString &caption, QWidget *parent) : QLabel(caption, parent)
 void Label::actAsButton()
 {
     m_button = true;
-    setFocusPolicy(Qt::TabFocus);
+    TabReachesButtonLabels::install();
     LabelButtonAccessible::install();
 }
 

@@ -14,8 +14,8 @@ public:
     explicit Label(const QString &caption = {}, QWidget *parent = nullptr);
 
     // The label acts as a push button for the keyboard and screen readers: Tab reaches
-    // it, Space or Enter raises Click, and it reports a button's role. A mouse click
-    // still leaves the focus where it was.
+    // it (from the first Tab in its window on), Space or Enter raises Click, and it
+    // reports a focusable button. A mouse click still leaves the focus where it was.
     void actAsButton();
     bool actsAsButton() const { return m_button; }
 

@@ -43,6 +43,13 @@ QString LabelButtonAccessible::text(QAccessible::Text t) const
     return QAccessibleWidget::text(t);
 }
 
+QAccessible::State LabelButtonAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.focusable = true;
+    return state;
+}
+
 QStringList LabelButtonAccessible::actionNames() const
 {
     return {pressAction()};

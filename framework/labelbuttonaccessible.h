@@ -7,7 +7,8 @@ namespace kivora {
 class Label;
 
 // What a screen reader learns of a label that acts as a button: a push button named by
-// its accessible name (or its caption) whose press action clicks it.
+// its accessible name (or its caption) that takes the focus and whose press action
+// clicks it.
 class LabelButtonAccessible : public QAccessibleWidget {
 public:
     explicit LabelButtonAccessible(Label *label);
@@ -16,6 +17,8 @@ public:
     static void install();
 
     QString text(QAccessible::Text t) const override;
+    // Focusable before the first Tab gives it its focus policy.
+    QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <QMessageBox>
@@ -167,6 +168,12 @@ TEST(Labels, AButtonLabelTakesTabAndClicksOnSpaceOrEnter)
     int clicks = 0;
     QObject::connect(label, &Label::clickEvent, [&] { ++clicks; });
 
+    // Until a first Tab it lays its caption out as a plain label does, with no text
+    // document of its own (the note window's start pays for none); a screen reader
+    // already hears that it takes the focus.
+    EXPECT_TRUE(label->findChildren<QTextDocument *>().isEmpty());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(label)->state().focusable);
+
     // A mouse click leaves the focus where it was; Tab brings it.
     first->setFocus();
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
@@ -197,6 +204,21 @@ TEST(Labels, AButtonLabelTakesTabAndClicksOnSpaceOrEnter)
     clicks = 0;
     reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }));
+}
+
+TEST(Labels, ShiftTabAsTheFirstKeyReachesAButtonLabelToo)
+{
+    QWidget window;
+    auto *label = new Label(QStringLiteral("1"), &window);
+    label->actAsButton();
+    auto *last = new QPushButton(QStringLiteral("后"), &window);
+    last->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Backtab);
+    EXPECT_TRUE(label->hasFocus());
 }
 
 TEST(Labels, APlainLabelTakesNoFocusAndIgnoresKeys)
