@@ -81,12 +81,22 @@ start_notice_server() {
   fi
 }
 
-# The row's programs and servers go; the X server and the notification area stay.
+# The processes that run a program of the row's folder: note windows, also one still
+# starting (its window not yet shown), and the manager.
+row_programs() { pgrep -f -- "$(sed 's/[][\.*^$+?(){}|]/\\&/g' <<< "$folder")/"; }
+no_row_programs() { ! row_programs >/dev/null; }
+kill_row_programs() { local pid; for pid in $(row_programs); do kill -KILL "$pid" 2>/dev/null || true; done; }
+
+# The row's programs and servers go; the X server and the notification area stay. The
+# manager goes first, so that it starts no note window afterwards; a note window it
+# started just before, not yet shown, would otherwise come up in the next row.
 end_row() {
-  local window
-  for window in $(note_windows); do kill -KILL "$(xdotool getwindowpid "$window")" 2>/dev/null || true; done
-  kill -KILL "$manager" ${server_pid:-} ${bus_pid:-} 2>/dev/null || true
+  kill -KILL "$manager" 2>/dev/null || true
+  wait "$manager" 2>/dev/null || true
+  kill -KILL ${server_pid:-} ${bus_pid:-} 2>/dev/null || true
   server_pid= bus_pid=
+  kill_row_programs
+  wait_until 30 eval 'kill_row_programs; no_row_programs' || fail "$name: programs of the row outlived it: $(row_programs)"
   wait_until 30 no_program_windows || fail "$name: windows of the row stayed after it"
   # Locks left by killed programs, stamped on a faked clock: the next row starts afresh.
   rm -f "$e2e_home/runtime/"{quillary2,kv2}.*
@@ -155,6 +165,9 @@ for row in "${rows[@]}"; do
   fi
 
   note_window=$(find_window class kv2)
+  # This row's manager started it: no note window of an earlier row outlived that row.
+  grep -qE "^started $(xdotool getwindowpid "$note_window")( |\$)" "$starts" \
+    || fail "$name: the note window shown is not one this row's manager started"
   read -r nx ny < <(window_position "$note_window")
   shown=$(copy_text_box $((nx + 100 * factor)) $((ny + 150 * factor)) "$name: the note window")
   [ "$shown" = "${reminded//$'\r'/}" ] || fail "$name: the note window shows '$shown' instead of the reminded note"
