@@ -48,7 +48,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded by Qt at run time, so no linked library names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk, qt6-svg-plugins, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk, qt6-svg-plugins, xdg-utils, xchm")
 # CPack indents the lines after the first and writes the empty one as Debian's " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "three sticky notes on the desktop, with timed reminders
 Kivora keeps three sticky notes. The note window (kivora-note) shows one of
