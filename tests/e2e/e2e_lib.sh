@@ -163,6 +163,9 @@ find_window() {
   echo "$id"
 }
 
+# window_gone PATTERN: no visible window has a name that matches PATTERN.
+window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
 # ---- The manager's main window, found by its title ------------------------------------
 
 [ -n "${KIVORA_MANAGER_TITLE:-}" ] && [ -x "${KIVORA_FIXTURE:-}" ] \

@@ -30,7 +30,6 @@ cases=(
 note_file() {
   printf '"12-14-2026 星期一 8:00:00","%s",16777215,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
 }
-main_window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Kivora v2\.2$' 2>/dev/null)" ]; }
 last_watch_from() { grep -q "^$1" "$folder/lastwatch.dat" 2>/dev/null; }
 calls_are() { [ "$(recorded_calls "$calls")" -eq "$1" ]; }
 at() { date -d "2028-03-05 $1" +%s; }

@@ -26,8 +26,7 @@ settings_fixture() {
 
 settings_shown() { xdotool search --onlyvisible --name '^设置$' >/dev/null 2>&1; }
 settings_gone() { ! settings_shown; }
-message_gone() { message_gone_named '^quillary2$'; }
-message_gone_named() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+message_gone() { window_gone '^quillary2$'; }
 schedule_is() { [ "$(cat "$1/remin.ini")" = "$(schedule "$2")" ]; }
 
 # open_settings: the options menu's first item; prints the dialog's window id.

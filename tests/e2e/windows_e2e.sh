@@ -121,7 +121,6 @@ expect_not_minimised_away "$dialog" "the settings dialog"
 # 取消 (in twips 2220,3900, 915x315: its middle in device pixels at scale 2).
 wait_until 10 ready_for_click "$dialog" || fail "the settings dialog did not come back above the main window"
 xdotool mousemove --window "$dialog" 357 541 click 1
-window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 wait_until 10 window_gone '^设置$' || fail "取消 did not close the settings dialog"
 
 # ---- 3. The About box -----------------------------------------------------------------
