@@ -12,23 +12,12 @@ built=$1
 launcher=$2
 unset DBUS_SESSION_BUS_ADDRESS
 
-note_line() {
-  printf '"12-14-2026 星期一 8:00:00","%s",8454143,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
-}
-
-# new_fixture NAME: both programs, three notes, note one shown; reminders on, so the
+# walk_fixture NAME: both programs, three notes, note one shown; reminders on, so the
 # settings dialog's 高级设置... may be pressed.
-new_fixture() {
-  local folder
-  folder=$(make_program_folder "$1 folder" "$built/quillary2" "$built/kv2" "$built/doorbell.wav")
-  note_line "第一张 one" > "$folder/note.dat"
-  note_line "第二张 two" > "$folder/note2.dat"
-  note_line "第三张 three" > "$folder/note3.dat"
-  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=1[remin]=2[dskvr]=0' > "$folder/config.dat"
-  printf '"00000|9:00:00","","00000|9:00:00"\r\n' > "$folder/remin.ini"
-  printf ' 600  1500 \r\n' > "$folder/pset.dat"
-  give_to_user "$folder"
-  echo "$folder"
+walk_fixture() {
+  new_fixture "$1 folder" "quillary2 kv2 doorbell.wav" look=8454143,,12,0,0 \
+    note1="第一张 one" note2="第二张 two" note3="第三张 three" records=0-0120 pset=600,1500 \
+    remin="00000|9:00:00,,00000|9:00:00"
 }
 
 # start_accessibility_bus: the launcher of the accessibility bus on the session bus; it
@@ -46,7 +35,7 @@ for row in "${rows[@]}"; do
   start_x_server
   start_session_bus "x$factor"
   start_accessibility_bus
-  folder=$(new_fixture "$kind x$factor")
+  folder=$(walk_fixture "$kind x$factor")
   save=yes
   [ "$kind" = read-only ] && { make_read_only "$folder"; save=no; }
   ready="$e2e_home/runtime/walker-ready-x$factor"
