@@ -27,9 +27,6 @@ cases=(
 )
 [ -n "${ROWS:-}" ] && mapfile -t cases < <(printf '%s\n' "${cases[@]}" | grep -E "$ROWS")
 
-note_file() {
-  printf '"12-14-2026 星期一 8:00:00","%s",16777215,"",12,#FALSE#,#FALSE#\r\n' "$1" | iconv -f UTF-8 -t GB18030
-}
 last_watch_from() { grep -q "^$1" "$folder/lastwatch.dat" 2>/dev/null; }
 calls_are() { [ "$(recorded_calls "$calls")" -eq "$1" ]; }
 at() { date -d "2028-03-05 $1" +%s; }
@@ -80,13 +77,8 @@ for row in "${cases[@]}"; do
     *) start_notice_recorder "$calls" --actions --invoke "$what" ;;
   esac
 
-  folder=$(make_program_folder "missed $row_number folder" "$built/quillary2" "$built/kv2" \
-    "$built/doorbell.wav" "$built/kvhelp.chm" "$built/readme.txt")
-  printf '[kvrun]=0\0\0\0\0\0\0\0\0\0[mainR]=0[KVnum]=3[remin]=2[dskvr]=0' > "$folder/config.dat"
-  printf '"00000|9:00:00","00000|8:00:00","00000|9:00:00"\r\n' > "$folder/remin.ini"
-  note_file "便条一的字" > "$folder/note.dat"
-  note_file "提醒的便条" > "$folder/note2.dat"
-  note_file "当前的便条" > "$folder/note3.dat"
+  folder=$(new_fixture "missed $row_number folder" all look=16777215,,12,0,0 note1=便条一的字 \
+    note2=提醒的便条 note3=当前的便条 records=0-0320 remin="00000|9:00:00,00000|8:00:00,00000|9:00:00")
   count_note_window_starts "$folder"
   # A read-only folder keeps the last watch an earlier, writable run left.
   [ "$access" = read-only ] && printf '2028-03-05 07:59:00\r\n' > "$folder/lastwatch.dat"
