@@ -9,6 +9,9 @@
 #  - Switching while editing drops the unsaved words; the note now shown is still being
 #    edited, and Ctrl+S saves into it (from the read-only folder: a notice, no file
 #    changed).
+#  - "帮助" where no program can show the compiled help (the PATH holds only an xdg-open
+#    that fails as it does there, and an xdg-mime that names no application for it) says
+#    so in a notice naming the viewer to install, instead of opening nothing.
 # What the window shows is read through the clipboard (select all, copy).
 # Usage: note_gestures_e2e.sh PROGRAM_FOLDER
 source "$(dirname "$0")/e2e_lib.sh"
@@ -22,14 +25,19 @@ expect_shown() { shows "$text_x" "$text_y" "$1" || fail "$row: $2 shows '$(clipb
 
 # scale  folder
 rows=("1 writable" "2 writable" "2 read-only")
+no_viewers="$e2e_work/no viewers"
+mkdir -p "$no_viewers"
+printf '#!/bin/sh\necho "xdg-open: no method available for opening $1" >&2\nexit 3\n' > "$no_viewers/xdg-open"
+printf '#!/bin/sh\nexit 0\n' > "$no_viewers/xdg-mime"
+chmod 755 "$no_viewers/xdg-open" "$no_viewers/xdg-mime"
 start_x_server
 for row in "${rows[@]}"; do
   read -r factor kind <<<"$row"
-  # kv2 with three notes in one colour; record 4 names note 1.
-  folder=$(new_fixture "$kind x$factor folder" kv2 look=8454143,,12,0,0 note1="便条 one" note2="便条 two" note3="便条 three" \
+  # kv2 and its help with three notes in one colour; record 4 names note 1.
+  folder=$(new_fixture "$kind x$factor folder" "kv2 kvhelp.chm" look=8454143,,12,0,0 note1="便条 one" note2="便条 two" note3="便条 three" \
     records=0-0100 pset=600,1500)
   [ "$kind" = read-only ] && make_read_only "$folder"
-  start_program kv2 QT_SCALE_FACTOR="$factor" "$folder/kv2"
+  start_program kv2 QT_SCALE_FACTOR="$factor" PATH="$no_viewers" "$folder/kv2"
   window=$(find_window class kv2) || fail "$row: kv2 showed no window"
   read -r x y < <(window_position "$window")
   text_x=$((x + 100 * factor)) text_y=$((y + 150 * factor))
@@ -73,6 +81,13 @@ for row in "${rows[@]}"; do
     done
     record_is "$folder" 4 "[KVnum]=2" || fail "$row: record 4 does not name note 2"
   fi
+
+  # 帮助 (in twips 2220,120, 375x195) with no viewer for the help.
+  xdotool mousemove $((x + 160 * factor)) $((y + 14 * factor)) sleep 0.2 click 1
+  notice=$(find_notice) || fail "$row: 帮助 without a viewer said nothing"
+  told=$(notice_text "$notice")
+  [[ "$told" == *kvhelp.chm*xchm* ]] || fail "$row: 帮助 without a viewer told: $told"
+  dismiss_notice "$notice" || fail "$row: the notice of 帮助 stayed"
   kill "$kv2"; wait "$kv2" 2>/dev/null || true
 done
 stop_x_server
