@@ -95,7 +95,6 @@ end_row() {
   wait "$manager" 2>/dev/null || true
   kill -KILL ${server_pid:-} ${bus_pid:-} 2>/dev/null || true
   server_pid= bus_pid=
-  kill_row_programs
   wait_until 30 eval 'kill_row_programs; no_row_programs' || fail "$name: programs of the row outlived it: $(row_programs)"
   wait_until 30 no_program_windows || fail "$name: windows of the row stayed after it"
   # Locks left by killed programs, stamped on a faked clock: the next row starts afresh.
