@@ -77,7 +77,7 @@ spoil() {
 copied() { [[ "$(clipboard)" == *"$copy_mark" ]]; }
 copy_mark="@"
 program_window() {
-  if [ "$1" = kv2 ]; then xdotool search --onlyvisible --class kv2 2>/dev/null | head -n1
+  if [ "$1" = kv2 ]; then search_windows --onlyvisible --class kv2 | head -n1
   else main_window; fi
 }
 program_window_shown() { [ -n "$(program_window "$1")" ]; }
@@ -169,7 +169,7 @@ for row in "${rows[@]}"; do
   kill -KILL "$program_pid" 2>/dev/null || true
   wait "$program_pid" 2>/dev/null || true
   # A note window the manager started, and a notice, go with it.
-  for leftover in $(xdotool search --onlyvisible --class kv2 2>/dev/null); do
+  for leftover in $(search_windows --onlyvisible --class kv2); do
     kill -KILL "$(xdotool getwindowpid "$leftover" 2>/dev/null)" 2>/dev/null || true
   done
   wait_until 30 no_notice || fail "$what: the notice stayed after its program ended"

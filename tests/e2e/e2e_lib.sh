@@ -22,6 +22,8 @@ e2e_cleanup() {
   rm -rf "$e2e_work"
 }
 trap e2e_cleanup EXIT
+# A command that stops the script through set -e says so, instead of ending it silently.
+trap 'e2e_status=$?; echo "FAIL: $(basename "$0") line $LINENO: $BASH_COMMAND (status $e2e_status)" >&2' ERR
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -151,12 +153,29 @@ wait_until() {
   done
 }
 
+# search_windows XDOTOOL-SEARCH-ARGS...: the ids of the windows that match, one a line,
+# or nothing. A window destroyed while xdotool walks the tree (a balloon's timeout, a
+# closing box) ends xdotool with an X error, which says nothing about the windows asked
+# for: the search is made again then.
+search_windows() {
+  local output tries
+  for ((tries = 0; tries < 20; tries++)); do
+    if output=$(xdotool search "$@" 2>&1); then
+      grep -E '^[0-9]+$' <<< "$output" || true
+      return 0
+    fi
+    [[ "$output" == *"X Error"* ]] || return 0
+  done
+  echo "xdotool search $*: $output" >&2
+  return 1
+}
+
 # find_window FIELD PATTERN: prints the id of the first visible window whose FIELD
 # (class or name) matches PATTERN; waits up to 60 s for it (a loaded machine can take
 # that long to start a program).
 find_window() {
   local id deadline=$((SECONDS + 60))
-  until id=$(xdotool search --onlyvisible "--$1" "$2" 2>/dev/null | head -n1) && [ -n "$id" ]; do
+  until id=$(search_windows --onlyvisible "--$1" "$2" | head -n1) && [ -n "$id" ]; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
@@ -164,14 +183,14 @@ find_window() {
 }
 
 # window_gone PATTERN: no visible window has a name that matches PATTERN.
-window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+window_gone() { local ids; ids=$(search_windows --onlyvisible --name "$1") && [ -z "$ids" ]; }
 
 # ---- The manager's main window, found by its title ------------------------------------
 
 [ -n "${KIVORA_MANAGER_TITLE:-}" ] && [ -x "${KIVORA_FIXTURE:-}" ] \
   || fail "KIVORA_MANAGER_TITLE and KIVORA_FIXTURE are unset: run the script through ctest"
 manager_title_pattern="^$(sed 's/[][\.*^$+?(){}|]/\\&/g' <<< "$KIVORA_MANAGER_TITLE")\$"
-main_window() { xdotool search --onlyvisible --name "$manager_title_pattern" 2>/dev/null | head -n1; }
+main_window() { search_windows --onlyvisible --name "$manager_title_pattern" | head -n1; }
 main_window_shown() { [ -n "$(main_window)" ]; }
 main_window_hidden() { [ -z "$(main_window)" ]; }
 
@@ -250,7 +269,7 @@ start_tray_host() {
 icon_window() { xwininfo -tree -id "$tray" | awk '/"quillary2"/ { print $1; exit }'; }
 icon_docked() { [ -n "$(icon_window)" ]; }
 
-program_windows() { xdotool search --onlyvisible --class quillary2 2>/dev/null | sort; }
+program_windows() { search_windows --onlyvisible --class quillary2 | sort; }
 # menu_open: a pop-up menu of the program is on the screen: a window of its own on the
 # root, placed without the window manager, that is no balloon (a tool tip).
 menu_open() {
@@ -283,7 +302,7 @@ shows() {
 
 # The programs' message boxes are the windows titled "注意".
 # notice_windows: the ids of the message boxes on the screen, one a line.
-notice_windows() { xdotool search --onlyvisible --name '^注意$' 2>/dev/null || true; }
+notice_windows() { search_windows --onlyvisible --name '^注意$'; }
 # notice_window: the id of a message box on the screen, or nothing.
 notice_window() { notice_windows | head -n1; }
 # notice_shown: a message box is on the screen now.

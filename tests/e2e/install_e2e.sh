@@ -101,7 +101,7 @@ start_tray_host
 # gio launches the entry's Exec line and ends; the manager goes on.
 start_program launcher gio launch "$desktop_entry"
 wait "$launcher" || fail "gio could not launch $desktop_entry"
-wait_until 30 main_window || fail "the manager showed no main window"
+wait_until 30 main_window_shown || fail "the manager showed no main window"
 manager_pid=$(xdotool getwindowpid "$(main_window)")
 e2e_pids+=("$manager_pid")
 runs_installed "$manager_pid" quillary2 || fail "the launcher runs $(readlink "/proc/$manager_pid/exe")"

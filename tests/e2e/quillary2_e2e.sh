@@ -150,7 +150,7 @@ start_x_server
 start_window_manager
 folder=$(q_fixture "no tray" 0-1100 "00000|9:00:00")
 start_program manager "$folder/quillary2"
-any_main_window() { xdotool search --name "$manager_title_pattern" 2>/dev/null | head -n1; }
+any_main_window() { search_windows --name "$manager_title_pattern" | head -n1; }
 main_window_minimised() { xprop -id "$(any_main_window)" WM_STATE | grep -q Iconic; }
 wait_until 60 main_window_minimised || {
   window=$(any_main_window)

@@ -27,7 +27,7 @@ q_fixture() {
 }
 
 any_program_window() { [ -n "$(program_windows)" ]; }
-window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+window_named() { search_windows --onlyvisible --name "$1" | wc -l; }
 lock_gone() { [ ! -e "$e2e_home/runtime/quillary2.lock" ] && [ ! -e "$e2e_home/runtime/quillary2.fifo" ]; }
 now() { date +%s.%N; }
 

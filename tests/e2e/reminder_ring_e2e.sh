@@ -45,7 +45,7 @@ rows=(
 [ -n "${ROWS:-}" ] && mapfile -t rows < <(printf '%s\n' "${rows[@]}" | grep -E "$ROWS")
 [ "$(TZ=Europe/Berlin date -d '2026-10-25 00:30 UTC' +%H:%M%Z)" = 02:30CEST ] || fail "no zone data for Europe/Berlin"
 
-note_windows() { xdotool search --onlyvisible --class kv2 2>/dev/null; }
+note_windows() { search_windows --onlyvisible --class kv2; }
 note_window_shown() { [ -n "$(note_windows)" ]; }
 no_program_windows() { [ -z "$(note_windows)" ] && main_window_hidden; }
 # in_zone COMMAND...: runs COMMAND in the row's time zone.

@@ -24,7 +24,7 @@ settings_fixture() {
     pset=585,-300
 }
 
-settings_shown() { xdotool search --onlyvisible --name '^设置$' >/dev/null 2>&1; }
+settings_shown() { [ -n "$(search_windows --onlyvisible --name '^设置$')" ]; }
 settings_gone() { ! settings_shown; }
 message_gone() { window_gone '^quillary2$'; }
 schedule_is() { [ "$(cat "$1/remin.ini")" = "$(schedule "$2")" ]; }

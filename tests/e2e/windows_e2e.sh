@@ -14,7 +14,7 @@ unset DBUS_SESSION_BUS_ADDRESS
 screen_width=1280
 screen_height=1024
 
-program_window_count() { xdotool search --onlyvisible --class quillary2 2>/dev/null | wc -l; }
+program_window_count() { search_windows --onlyvisible --class quillary2 | wc -l; }
 more_windows_than() { [ "$(program_window_count)" -gt "$1" ]; }
 
 # choose_menu_item ALT_KEY KEY: opens a menu of the main window with Alt and its letter,
