@@ -157,10 +157,13 @@ wait_until() {
 # or nothing. A window destroyed while xdotool walks the tree (a balloon's timeout, a
 # closing box) ends xdotool with an X error, which says nothing about the windows asked
 # for: the search is made again then.
+# (xdotool_runner: a command to run xdotool through, for an X server only the test user
+# may connect to.)
+xdotool_runner=()
 search_windows() {
   local output tries
   for ((tries = 0; tries < 20; tries++)); do
-    if output=$(xdotool search "$@" 2>&1); then
+    if output=$("${xdotool_runner[@]}" xdotool search "$@" 2>&1); then
       grep -E '^[0-9]+$' <<< "$output" || true
       return 0
     fi

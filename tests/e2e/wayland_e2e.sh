@@ -55,7 +55,9 @@ start_in_session() {
 }
 
 # XWayland lets only its own user in.
-x_window() { as_user xdotool search --onlyvisible "--$1" "$2" 2>/dev/null | head -n1; }
+xdotool_runner=(as_user)
+x_window() { search_windows --onlyvisible "--$1" "$2" | head -n1; }
+x_window_shown() { [ -n "$(x_window "$@")" ]; }
 
 # note_corner [WIDTH HEIGHT]: the first pixel, row by row, in the note window's colour in
 # the compositor's picture of the screen's upper left part, 800 by 600 unless given (the
@@ -113,13 +115,13 @@ start_wayland_session
 # ---- 1. kv2 on XWayland ----------------------------------------------------------------
 folder=$(kv2_fixture plain 600 1500)
 start_in_session kv2_pid "$folder/kv2"
-wait_until 90 x_window class kv2 || fail "kv2 showed no window on XWayland within 90 s: $(cat "$e2e_home/weston.log")"
+wait_until 90 x_window_shown class kv2 || fail "kv2 showed no window on XWayland within 90 s: $(cat "$e2e_home/weston.log")"
 expect_note_at 100 40 "the stored place"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
 folder=$(kv2_fixture scaled 1200 3000)
 start_in_session kv2_pid QT_SCALE_FACTOR=2 "$folder/kv2"
-wait_until 90 x_window class kv2 || fail "kv2 showed no window on XWayland at scale 2 within 90 s"
+wait_until 90 x_window_shown class kv2 || fail "kv2 showed no window on XWayland at scale 2 within 90 s"
 expect_note_at 400 160 "the stored place at scale 2"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
@@ -127,7 +129,7 @@ folder=$(kv2_fixture "read-only" 900 2250)
 make_read_only "$folder"
 before=$(cd "$folder" && md5sum ./*)
 start_in_session kv2_pid "$folder/kv2"
-wait_until 90 x_window class kv2 || fail "kv2 showed no window from a read-only folder within 90 s"
+wait_until 90 x_window_shown class kv2 || fail "kv2 showed no window from a read-only folder within 90 s"
 expect_note_at 150 60 "the stored place from a read-only folder"
 [ "$before" = "$(cd "$folder" && md5sum ./*)" ] || fail "files in the read-only folder changed"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
@@ -137,7 +139,8 @@ folder=$(kv2_fixture chosen 600 1500)
 start_in_session kv2_pid QT_QPA_PLATFORM=wayland "$folder/kv2"
 note_anywhere() { [ -n "$(note_corner 1280 1024)" ]; }
 wait_until 90 note_anywhere || fail "kv2 on the Wayland platform showed no window within 90 s"
-[ -z "$(x_window class kv2)" ] || fail "kv2 ran on XWayland although the user chose Wayland"
+kv2_on_x=$(x_window class kv2) || fail "the windows on XWayland could not be searched"
+[ -z "$kv2_on_x" ] || fail "kv2 ran on XWayland although the user chose Wayland"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
 # ---- 3. The manager, and the note window it starts, with the processor busy ---------------
@@ -150,8 +153,8 @@ folder=$(new_fixture "manager folder" all note1=便条二 records=0-0310 pset=12
   remin="00000|$(date -d "@$due" +%-H:%M):00,00000|9:00:00,00000|9:00:00")
 start_in_session busy stress-ng --cpu 2 --timeout 240 --temp-path "$e2e_home"
 start_in_session manager "$folder/quillary2"
-wait_until 90 x_window name "$manager_title_pattern" || fail "the manager showed no main window on XWayland within 90 s"
-wait_until 180 x_window class kv2 || fail "the reminder at $(date -d "@$due" +%T) started no note window on XWayland"
+wait_until 90 x_window_shown name "$manager_title_pattern" || fail "the manager showed no main window on XWayland within 90 s"
+wait_until 180 x_window_shown class kv2 || fail "the reminder at $(date -d "@$due" +%T) started no note window on XWayland"
 expect_note_at 200 80 "the note window the manager started"
 kill "$busy" "$manager" 2>/dev/null || true
 wait "$manager" 2>/dev/null || true
