@@ -153,6 +153,9 @@ wait_until() {
   done
 }
 
+# regex_quoted TEXT: TEXT as an extended regular expression that matches just it.
+regex_quoted() { sed 's/[][\.*^$+?(){}|]/\\&/g' <<< "$1"; }
+
 # search_windows XDOTOOL-SEARCH-ARGS...: the ids of the windows that match, one a line,
 # or nothing. A window destroyed while xdotool walks the tree (a balloon's timeout, a
 # closing box) ends xdotool with an X error, which says nothing about the windows asked
@@ -185,6 +188,8 @@ find_window() {
   echo "$id"
 }
 
+# window_shown PATTERN: a visible window has a name that matches PATTERN.
+window_shown() { [ -n "$(search_windows --onlyvisible --name "$1")" ]; }
 # window_gone PATTERN: no visible window has a name that matches PATTERN.
 window_gone() { local ids; ids=$(search_windows --onlyvisible --name "$1") && [ -z "$ids" ]; }
 
@@ -192,7 +197,7 @@ window_gone() { local ids; ids=$(search_windows --onlyvisible --name "$1") && [ 
 
 [ -n "${KIVORA_MANAGER_TITLE:-}" ] && [ -x "${KIVORA_FIXTURE:-}" ] \
   || fail "KIVORA_MANAGER_TITLE and KIVORA_FIXTURE are unset: run the script through ctest"
-manager_title_pattern="^$(sed 's/[][\.*^$+?(){}|]/\\&/g' <<< "$KIVORA_MANAGER_TITLE")\$"
+manager_title_pattern="^$(regex_quoted "$KIVORA_MANAGER_TITLE")\$"
 main_window() { search_windows --onlyvisible --name "$manager_title_pattern" | head -n1; }
 main_window_shown() { [ -n "$(main_window)" ]; }
 main_window_hidden() { [ -z "$(main_window)" ]; }

@@ -18,7 +18,7 @@ look="look=8454143,WenQuanYi Micro Hei,14,0,0"
 # follow_fixture NAME: both programs, note 2 current.
 follow_fixture() { new_fixture "$1 folder" all "$look" note2=原来的便条 records=0-0200 remin="00000|9:00:00,00000|9:00:00,00000|9:00:00"; }
 
-question_open() { [ -n "$(search_windows --onlyvisible --name '^提示$')" ]; }
+question_open() { window_shown '^提示$'; }
 
 # save_in_kv2 TEXT: edits the note window's note to end in TEXT and saves it.
 save_in_kv2() {

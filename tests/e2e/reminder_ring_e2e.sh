@@ -83,7 +83,7 @@ start_notice_server() {
 
 # The processes that run a program of the row's folder: note windows, also one still
 # starting (its window not yet shown), and the manager.
-row_programs() { pgrep -f -- "$(sed 's/[][\.*^$+?(){}|]/\\&/g' <<< "$folder")/"; }
+row_programs() { pgrep -f -- "$(regex_quoted "$folder")/"; }
 no_row_programs() { ! row_programs >/dev/null; }
 kill_row_programs() { local pid; for pid in $(row_programs); do kill -KILL "$pid" 2>/dev/null || true; done; }
 

@@ -24,8 +24,8 @@ settings_fixture() {
     pset=585,-300
 }
 
-settings_shown() { [ -n "$(search_windows --onlyvisible --name '^设置$')" ]; }
-settings_gone() { ! settings_shown; }
+settings_shown() { window_shown '^设置$'; }
+settings_gone() { window_gone '^设置$'; }
 message_gone() { window_gone '^quillary2$'; }
 schedule_is() { [ "$(cat "$1/remin.ini")" = "$(schedule "$2")" ]; }
 
