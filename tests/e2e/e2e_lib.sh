@@ -344,6 +344,14 @@ dismiss_notice() {
 }
 
 menu_closed() { ! menu_open; }
+# program_window_list: each visible window of the manager, its size and place and whether
+# it is placed without the window manager, for a failure's message.
+program_window_list() {
+  local id
+  for id in $(program_windows); do
+    printf '%s %s, ' "$id" "$(xwininfo -id "$id" 2>/dev/null | awk '/geometry/ { g = $2 } /Override Redirect/ { o = $4 } END { print g, "override " o }')"
+  done
+}
 
 # choose_tray_item N BUTTON: opens the tray menu with BUTTON on the icon and picks its
 # Nth item (separators do not count).
@@ -357,7 +365,7 @@ choose_tray_item() {
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$2"
     wait_until 10 menu_open && break
   done
-  menu_open || fail "the tray menu did not open (button $2)"
+  menu_open || fail "the tray menu did not open (button $2); the program's windows: $(program_window_list)"
   for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
   wait_until 30 menu_closed || fail "the tray menu stayed open"
