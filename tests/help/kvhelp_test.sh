@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The compiled help as a viewer reads it: contents, index and pages in the code page the
 # help declares (936, written as GB18030), every page listed in the contents and the
-# index under its name, and every page reachable by links from the first page.
-# Usage: kvhelp_test.sh PROGRAM_FOLDER (needs extract_chmLib and enum_chmLib of libchm-bin)
+# index under its name, every page reachable by links from the first page, what the pages
+# say and the texts they quote from the programs.
+# Usage: kvhelp_test.sh PROGRAM_FOLDER (needs extract_chmLib and enum_chmLib of libchm-bin, and python3)
 set -euo pipefail
 chm="$1/kvhelp.chm"
 work=$(mktemp -d)
@@ -115,6 +116,35 @@ for row in "${claims[@]}"; do
       fail "$target does not say \"$pattern\""
     fi
   done
+done
+
+# Texts the pages quote from the programs, found in both: a text the programs no longer
+# show makes the page wrong. Programs hold their texts in UTF-16 or UTF-8.
+#   page | program | text
+quoted=(
+  "notewindow.html|kv2|“程序已执行”"
+  "notewindow.html|kv2|“便条已在别处保存，按Esc载入”"
+  "manager.html|quillary2|“欢迎使用Kivora”"
+  "manager.html|quillary2|“已保存”"
+  "reminders.html|quillary2|定时提醒已开启”"
+  "reminders.html|quillary2|“时间格式错误”"
+  "reminders.html|quillary2|的定时提醒（"
+  "reminders.html|quillary2|）已错过”"
+  "reminders.html|quillary2|“查看便条”"
+  "reminders.html|quillary2|“10分钟后提醒”"
+  "settings.html|quillary2|“左边距和上边距必须是数字”"
+  "settings.html|quillary2|“请输入数字”"
+)
+for row in "${quoted[@]}"; do
+  IFS='|' read -r page program quote <<<"$row"
+  text=$(readable "$work/chm/$page" | sed 's/<[^>]*>//g') || continue
+  grep -qF "$quote" <<<"$text" || fail "$page does not quote $quote"
+  python3 - "$1/$program" "${quote//[“”]/}" <<'CHECK' || fail "$program does not show the text $quote that $page quotes"
+import sys
+binary = open(sys.argv[1], "rb").read()
+text = sys.argv[2]
+sys.exit(0 if text.encode("utf-16-le") in binary or text.encode("utf-8") in binary else 1)
+CHECK
 done
 
 # Every page from the first page (the default topic), link by link.
