@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The compiled help as a viewer reads it: contents, index and pages in the code page the
 # help declares (936, written as GB18030), every page listed in the contents and the
-# index under its name, and every page reachable by links from the first page.
-# Usage: kvhelp_test.sh PROGRAM_FOLDER (needs extract_chmLib and enum_chmLib of libchm-bin)
+# index under its name, every page reachable by links from the first page, what the pages
+# say and the texts they quote from the programs.
+# Usage: kvhelp_test.sh PROGRAM_FOLDER (needs extract_chmLib and enum_chmLib of libchm-bin, and python3)
 set -euo pipefail
 chm="$1/kvhelp.chm"
 work=$(mktemp -d)
@@ -50,9 +51,10 @@ for row in "${pages[@]}"; do
 done
 
 # What the pages say about the programs: sentences that describe them wrongly, and the
-# right ones (a pattern matches within one sentence, tags taken out).
+# right ones (a pattern matches within one sentence, tags taken out; page * is every page).
 #   page | must or never | pattern
 claims=(
+  # The pin, the numbers and Esc of the note window.
   "notewindow.html|never|图钉[^。]*右键|右键[^。]*图钉"
   "questions.html|never|图钉[^。]*右键|右键[^。]*图钉"
   "notewindow.html|never|左上[^。]*图钉"
@@ -63,17 +65,86 @@ claims=(
   "notewindow.html|must|“1”、“2”、“3”"
   "notewindow.html|must|按 Esc 退出编辑状态，但不保存"
   "questions.html|must|双击便条的图钉"
+  # Where the notes live: the program folder only where its user may write it.
+  "*|never|便条[^。]*(保存|放)在程序文件夹"
+  "*|never|只要[^。]*(复制|移动)[^。]*便条[^。]*带走"
+  "index.html|must|程序文件夹可以写入时[^。]*数据文件夹就是程序文件夹"
+  "index.html|must|/usr/lib/kivora[^。]*~/\.local/share/kivora"
+  "index.html|must|XDG_DATA_HOME/kivora"
+  "index.html|must|Windows 上是 %LOCALAPPDATA%.Kivora"
+  "index.html|must|只有您自己能读写"
+  "index.html|must|只有在第一种情况下[^。]*(复制|移动)[^。]*便条"
+  "questions.html|must|不能写入时[^。]*~/\.local/share/kivora"
+  # One note window and one manager per data folder, not per user.
+  "*|never|同一时间只(能打开|运行)一个"
+  "index.html|must|每个数据文件夹各有自己的桌面便条和管理器"
+  "index.html|must|自己编译的文件夹里的程序和软件包的程序可以同时运行"
+  "notewindow.html|must|一个数据文件夹只能打开一个桌面便条"
+  "notewindow.html|must|在另一个显示器上时[^。]*哪个显示器"
+  "manager.html|must|一个数据文件夹只运行一个管理器"
+  "manager.html|must|在另一个显示器上[^。]*哪个显示器"
+  # A first start is ready to type in.
+  "notewindow.html|must|第一次打开时[^。]*“1”[^。]*保存"
+  "manager.html|must|第一次启动时[^。]*便条一[^。]*保存"
+  # A window wholly on its screen; the pin puts it back at its reset place.
+  "*|never|一部分在屏幕外[^。]*双击"
+  "notewindow.html|must|完整地显示在它所在的屏幕上，任何缩放比例"
+  "questions.html|must|完整地显示在它所在的屏幕上，任何缩放比例"
+  # Reminders: missed ones ring at the start, the notice's buttons.
+  "*|never|提醒只在管理器运行时"
+  "reminders.html|must|在管理器启动时补响一次"
+  "reminders.html|must|“便条[一二三]的定时提醒（[0-9]+:[0-9]{2}）已错过”"
+  "reminders.html|must|最后看守提醒的时间[^。]*lastwatch\.dat"
+  "reminders.html|must|这个时间以后、而且在最近 24 小时以内的最后一次提醒"
+  "reminders.html|must|星期五[^。]*星期一 9:31 启动时，星期一 8:00 的提醒补响"
+  "reminders.html|must|第一次启动管理器"
+  "reminders.html|must|时钟往回调"
+  "reminders.html|must|只读的程序文件夹[^。]*lastwatch\.dat"
+  "reminders.html|must|能显示按钮时[^。]*“查看便条”[^。]*“10分钟后提醒”"
+  "questions.html|must|最近 24 小时以内的最后一次提醒"
 )
 for row in "${claims[@]}"; do
   IFS='|' read -r page rule pattern <<<"$row"
-  [ -f "$work/chm/$page" ] || continue
+  if [ "$page" = "*" ]; then targets=("${pages[@]%%|*}"); else targets=("$page"); fi
+  for target in "${targets[@]}"; do
+    [ -f "$work/chm/$target" ] || continue
+    text=$(readable "$work/chm/$target" | sed 's/<[^>]*>//g') || continue
+    said=$(LC_ALL=C.UTF-8 grep -oE "$pattern" <<<"$text" | head -n1 || true)
+    if [ "$rule" = never ] && [ -n "$said" ]; then
+      fail "$target says what the programs do not: $said"
+    elif [ "$rule" = must ] && [ -z "$said" ]; then
+      fail "$target does not say \"$pattern\""
+    fi
+  done
+done
+
+# Texts the pages quote from the programs, found in both: a text the programs no longer
+# show makes the page wrong. Programs hold their texts in UTF-16 or UTF-8.
+#   page | program | text
+quoted=(
+  "notewindow.html|kv2|“程序已执行”"
+  "notewindow.html|kv2|“便条已在别处保存，按Esc载入”"
+  "manager.html|quillary2|“欢迎使用Kivora”"
+  "manager.html|quillary2|“已保存”"
+  "reminders.html|quillary2|定时提醒已开启”"
+  "reminders.html|quillary2|“时间格式错误”"
+  "reminders.html|quillary2|的定时提醒（"
+  "reminders.html|quillary2|）已错过”"
+  "reminders.html|quillary2|“查看便条”"
+  "reminders.html|quillary2|“10分钟后提醒”"
+  "settings.html|quillary2|“左边距和上边距必须是数字”"
+  "settings.html|quillary2|“请输入数字”"
+)
+for row in "${quoted[@]}"; do
+  IFS='|' read -r page program quote <<<"$row"
   text=$(readable "$work/chm/$page" | sed 's/<[^>]*>//g') || continue
-  said=$(LC_ALL=C.UTF-8 grep -oE "$pattern" <<<"$text" | head -n1 || true)
-  if [ "$rule" = never ] && [ -n "$said" ]; then
-    fail "$page says what the programs do not: $said"
-  elif [ "$rule" = must ] && [ -z "$said" ]; then
-    fail "$page does not say \"$pattern\""
-  fi
+  grep -qF "$quote" <<<"$text" || fail "$page does not quote $quote"
+  python3 - "$1/$program" "${quote//[“”]/}" <<'CHECK' || fail "$program does not show the text $quote that $page quotes"
+import sys
+binary = open(sys.argv[1], "rb").read()
+text = sys.argv[2]
+sys.exit(0 if text.encode("utf-16-le") in binary or text.encode("utf-8") in binary else 1)
+CHECK
 done
 
 # Every page from the first page (the default topic), link by link.
