@@ -17,6 +17,7 @@ enum class Stage { Running, Asking, Ending };
 struct EndState {
     Stage stage = Stage::Running;
     bool bySystem = false;
+    int holds = 0;
 };
 
 EndState &state()
@@ -51,6 +52,16 @@ void ProgramEnd::requestBySystem(const Questions &questions)
     ask(true, questions);
 }
 
+ProgramEnd::Hold::Hold()
+{
+    ++state().holds;
+}
+
+ProgramEnd::Hold::~Hold()
+{
+    --state().holds;
+}
+
 bool ProgramEnd::ask(bool bySystem, const Questions &questions)
 {
     EndState &end = state();
@@ -58,12 +69,19 @@ bool ProgramEnd::ask(bool bySystem, const Questions &questions)
         return true;
     if (end.stage == Stage::Asking) {
         end.bySystem = end.bySystem || bySystem;
-        return false;
+        if (!bySystem || end.holds > 0)
+            return false;
+        endNow();  // the open question's loop returns into an end already made
+        return true;
     }
     end.stage = Stage::Asking;
     end.bySystem = bySystem;
-    if (!questions()) {
-        end = EndState{};  // a later request asks again
+    const bool mayEnd = questions();
+    if (end.stage == Stage::Ending)
+        return true;
+    if (!mayEnd) {
+        end.stage = Stage::Running;  // a later request asks again
+        end.bySystem = false;
         return false;
     }
     endNow();
@@ -92,6 +110,11 @@ bool ProgramEnd::running()
 bool ProgramEnd::questionsOpen()
 {
     return state().stage == Stage::Asking;
+}
+
+bool ProgramEnd::held()
+{
+    return state().holds > 0;
 }
 
 bool ProgramEnd::askedBySystem()

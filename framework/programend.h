@@ -11,21 +11,34 @@ namespace kivora {
 // that has no window. So the end closes every open dialog and pop-up menu and unloads
 // every form; after it no form loads and no modal form or message box opens.
 // The questions before an end are asked once: a request to end that comes while they
-// are open is the same request.
+// are open is the same request. The system's request waits for their answers only while
+// a question holds it (one about unsaved text); any other question it closes, and ends.
 class ProgramEnd {
 public:
     // The questions asked before an end; true when the program may end.
     using Questions = std::function<bool()>;
 
+    // While one lives, a request of the system waits for the questions' answers.
+    class Hold {
+    public:
+        Hold();
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+    };
+
     // The user asks to leave. False when the program stays: the questions said so, or
     // they are open already and their answers decide.
     static bool requestByUser(const Questions &questions);
     // The system asks the program to end (SIGTERM, a log-out). While the questions are
-    // open this only marks them as the system's, so their answers end the program.
+    // open and held, this only marks them as the system's, so their answers end the
+    // program; open and not held, it ends the program at once.
     static void requestBySystem(const Questions &questions);
 
     static bool running();
     static bool questionsOpen();
+    // Whether a question that holds the system's request is open.
+    static bool held();
     // Whether the end that is being asked for or made was asked by the system.
     static bool askedBySystem();
     static bool ending();

@@ -32,6 +32,7 @@ bool Form1::hasUnsavedText() const
 bool Form1::confirmEnd()
 {
     if (hasUnsavedText()) {
+        const ProgramEnd::Hold unsavedText;  // the system's end waits for its answer
         const QString question = QStringLiteral("是否保存对便条%1的修改?").arg(m_editSlot);
         if (MsgBox::show(this, question, MsgBoxStyle::YesNoQuestion, QStringLiteral("提示")) == MsgBoxAnswer::Yes &&
             !writeNote(false))
@@ -62,13 +63,9 @@ bool Form1::allowSessionEnd(bool mayAsk)
     // Where no question can be asked, unsaved text stops the log-out rather than be lost.
     if (!mayAsk)
         return !hasUnsavedText();
-    if (ProgramEnd::questionsOpen()) {
-        // They are not asked again; once answered they end the program.
-        if (hasUnsavedText())
-            return false;
-        endOnRequest();
-        return true;
-    }
+    // Open questions are not asked again: while the save question is, its answer decides.
+    if (ProgramEnd::questionsOpen() && ProgramEnd::held())
+        return false;
     endOnRequest();
     return ProgramEnd::ending();
 }

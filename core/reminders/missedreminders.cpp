@@ -3,6 +3,8 @@
 #include "core/reminders/duetest.h"
 #include "core/reminders/reminderentry.h"
 
+#include <algorithm>
+
 namespace kivora {
 namespace {
 
@@ -43,13 +45,16 @@ bool MissedReminders::write(const LocalDateTime &now)
 }
 
 // The due test can hold only at the entry's time of day, so it is asked once a day of the gap.
+// However long the manager was away, only the last day is owed: a ring days late tells nothing.
 std::optional<LocalDateTime> MissedReminders::dueSince(const std::string &entry, const LocalDateTime &lastWatch,
                                                        const LocalDateTime &now)
 {
-    const long long after = lastWatch.wallSeconds();
     const long long upTo = now.wallSeconds();
+    if (upTo < lastWatch.wallSeconds())
+        return std::nullopt;
+    const long long after = std::max(lastWatch.wallSeconds(), upTo - kSecondsPerDay);
     const auto time = reminderentry::timeOfDayOf(entry);
-    if (!time || upTo < after || upTo - after > kSecondsPerDay)
+    if (!time)
         return std::nullopt;
     const ReminderMode mode = reminderentry::modeOf(entry);
     const long long offset = time->hour * kSecondsPerHour + time->minute * 60LL + time->second;

@@ -29,8 +29,8 @@ public:
     void record(const LocalDateTime &now);
     int writes() const { return m_writes; }
 
-    // The latest moment in (lastWatch, now] the entry falls due; nothing when lastWatch
-    // lies in the future (the clock was set back) or more than 24 hours back.
+    // The latest moment the entry falls due after lastWatch and within the 24 hours up to
+    // now; nothing when lastWatch lies in the future (the clock was set back).
     static std::optional<LocalDateTime> dueSince(const std::string &entry, const LocalDateTime &lastWatch,
                                                  const LocalDateTime &now);
 

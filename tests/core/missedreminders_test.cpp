@@ -20,19 +20,28 @@ LocalDateTime at(int month, int day, int hour, int minute, int second = 0, int y
 struct GapCase {
     const char *name;
     const char *entry;
-    LocalDateTime lastWatch;
+    std::optional<LocalDateTime> lastWatch;  // lastwatch.dat of the run before; none at a first start
     LocalDateTime now;
     std::optional<LocalDateTime> missed;
 };
 
+// 11 December 2026 is a Friday.
 const GapCase kGaps[] = {
     {"daily, off over its time", "00000|8:00:00", at(12, 15, 7, 59, 40), at(12, 15, 8, 5), at(12, 15, 8, 0)},
     {"due exactly at the last watch", "00000|8:00:00", at(12, 15, 8, 0), at(12, 15, 8, 5), std::nullopt},
     {"due exactly now", "00000|8:00:00", at(12, 15, 7, 59, 40), at(12, 15, 8, 0), at(12, 15, 8, 0)},
     {"not yet due", "00000|8:00:00", at(12, 15, 7, 0), at(12, 15, 7, 59, 59), std::nullopt},
     {"a gap of exactly 24 hours", "00000|8:00:00", at(12, 14, 8, 5), at(12, 15, 8, 5), at(12, 15, 8, 0)},
-    {"a gap a second over 24 hours", "00000|8:00:00", at(12, 14, 8, 4, 59), at(12, 15, 8, 5), std::nullopt},
+    {"a gap a second over 24 hours", "00000|8:00:00", at(12, 14, 8, 4, 59), at(12, 15, 8, 5), at(12, 15, 8, 0)},
+    {"Friday 9:30 to Monday 9:31, daily", "00000|8:00:00", at(12, 11, 9, 30), at(12, 14, 9, 31), at(12, 14, 8, 0)},
+    {"a weekend off, due yesterday evening", "00000|23:30:00", at(12, 11, 9, 30), at(12, 14, 9, 31),
+     at(12, 13, 23, 30)},
+    {"a weekend off, weekly on Saturday", "00007|8:00:00", at(12, 11, 9, 30), at(12, 14, 9, 31), std::nullopt},
+    {"a weekend off, weekly on Sunday", "00001|10:00:00", at(12, 11, 9, 30), at(12, 14, 9, 31), at(12, 13, 10, 0)},
+    {"a month off, monthly on the 14th", "00140|8:00:00", at(11, 10, 9, 0), at(12, 14, 9, 31), at(12, 14, 8, 0)},
+    {"the first start ever", "00000|8:00:00", std::nullopt, at(12, 15, 8, 5), std::nullopt},
     {"the last watch in the future", "00000|8:00:00", at(12, 15, 9, 0), at(12, 15, 8, 5), std::nullopt},
+    {"a clock set back over a weekend", "00000|8:00:00", at(12, 14, 9, 31), at(12, 11, 9, 30), std::nullopt},
     {"yesterday's time, over midnight", "00000|23:30:00", at(12, 14, 23, 0), at(12, 15, 7, 0), at(12, 14, 23, 30)},
     {"over the new year", "00000|0:00:00", at(12, 31, 23, 59), at(1, 1, 0, 1, 0, 2027), at(1, 1, 0, 0, 0, 2027)},
     {"weekly on its weekday", "00003|8:00:00", at(12, 14, 20, 0), at(12, 15, 9, 0), at(12, 15, 8, 0)},
@@ -45,15 +54,26 @@ const GapCase kGaps[] = {
     {"an empty time field", "00000|", at(12, 15, 7, 0), at(12, 15, 9, 0), std::nullopt},
 };
 
+void PrintTo(const GapCase &gap, std::ostream *out)
+{
+    *out << gap.name;
+}
+
 class MissedGap : public testing::TestWithParam<GapCase> {};
 
-TEST_P(MissedGap, FindsTheDueMomentInTheGap)
+// The start of a run after the one that left lastwatch.dat.
+TEST_P(MissedGap, RingsTheLatestDueMomentOfTheGapWithinADay)
 {
     const GapCase &gap = GetParam();
-    const auto missed = MissedReminders::dueSince(gap.entry, gap.lastWatch, gap.now);
-    ASSERT_EQ(missed.has_value(), gap.missed.has_value()) << gap.name;
-    if (missed)
+    test::TempFolder folder;
+    if (gap.lastWatch) {
+        ASSERT_TRUE(LastWatchFile(folder.path()).write(*gap.lastWatch)) << gap.name;
+    }
+    const auto missed = MissedReminders(folder.path()).watchStarts(gap.entry, gap.now);
+    ASSERT_EQ(missed.has_value(), gap.missed.has_value()) << gap.name << (missed ? ": " + missed->timeText() : "");
+    if (missed) {
         EXPECT_EQ(missed->wallSeconds(), gap.missed->wallSeconds()) << gap.name << ": " << missed->timeText();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, MissedGap, testing::ValuesIn(kGaps));

@@ -6,7 +6,8 @@
 # for a daily 8:00 reminder it rings exactly once, doorbell, note window on note 2 and a
 # notice saying it was missed and when; started again at 8:06 it rings nothing. From a
 # read-only program folder, where lastwatch.dat cannot be written, nothing rings: a ring
-# that cannot be remembered would ring again at every start.
+# that cannot be remembered would ring again at every start. After a weekend off (the
+# manager ran until Friday 9:30), Monday's start at 9:31 rings that morning's 8:00.
 # Notice buttons: a server that shows buttons gets "查看便条" and "10分钟后提醒"; picking the
 # first starts the note window on the note again, the second rings the note once more
 # ten minutes later, and not before. The test's own server picks them through the bus;
@@ -21,6 +22,7 @@ cases=(
   "missed     1 writable  recorder"
   "missed     2 writable  recorder"
   "missed     1 read-only recorder"
+  "weekend    2 writable  recorder"
   "show-note  2 writable  recorder"
   "ring-later 1 writable  recorder"
   "show-note  1 writable  dunst"
@@ -29,11 +31,12 @@ cases=(
 
 last_watch_from() { grep -q "^$1" "$folder/lastwatch.dat" 2>/dev/null; }
 calls_are() { [ "$(recorded_calls "$calls")" -eq "$1" ]; }
-at() { date -d "2028-03-05 $1" +%s; }
+# at 'hh:mm:ss' (on Sunday 5 March 2028) or 'yyyy-mm-dd hh:mm:ss': seconds since 1970.
+at() { if [[ $1 == *-* ]]; then date -d "$1" +%s; else date -d "2028-03-05 $1" +%s; fi; }
 
-# run_manager 'hh:mm:ss': the manager started with its clock at that moment of the day.
+# run_manager MOMENT: the manager started with its clock at that moment (as at takes it).
 run_manager() {
-  set_clock "$clock" "$(date -d "2028-03-05 $1" +%s)"
+  set_clock "$clock" "$(at "$1")"
   # shellcheck disable=SC2046 # the faked clock's settings, one word each
   start_program manager QT_SCALE_FACTOR="$factor" DBUS_SESSION_BUS_ADDRESS="$bus_address" \
     $(faked_clock_env "$clock") "$folder/quillary2"
@@ -106,6 +109,16 @@ for row in "${cases[@]}"; do
       [ "$access" = writable ] && { wait_until 30 last_watch_from "2028-03-05 08:06" || fail "$name: the watch at 8:06 was not recorded"; }
       wait_for_manager_clock_past "$(at 08:06:03)" "$factor"
       if [ "$access" = writable ]; then expect_rings 1 "at 8:06"; else expect_rings 0 "at 8:06"; fi
+      ;;
+    weekend)
+      run_manager "2028-03-03 09:30:00"
+      wait_until 30 last_watch_from "2028-03-03 09:30" || fail "$name: the watch on Friday was not recorded"
+      kill_programs
+      run_manager "2028-03-06 09:31:00"
+      wait_until 60 calls_are 1 || fail "$name: no notice of the reminder missed over the weekend (last watch: $(cat "$folder/lastwatch.dat"))"
+      expect_notice 1 "便条二的定时提醒（8:00）已错过"
+      wait_for_manager_clock_past "$(at "2028-03-06 09:31:03")" "$factor"
+      expect_rings 1 "on Monday"
       ;;
     show-note)
       run_manager 07:59:20

@@ -13,9 +13,15 @@
 #  6. A log-on entry that cannot be removed leaves record 1 on.
 #  7. SIGTERM while modal windows are open (设置; 设置 then 高级设置...; a message over
 #     设置) ends the manager with exit code 0: the windows close, nothing stays behind.
+#  8. With nothing unsaved, SIGTERM (twice) while the warning that a reminder is armed is
+#     open (after Esc at scale 1, "退出" of the tray menu at scale 2) ends the manager at
+#     once, unanswered.
+#  9. SIGTERM during the splash ends the manager without waiting out the splash: its wall
+#     clock stands still (libfaketime), so a splash that waited would never end.
 # Usage: quillary2_exit_e2e.sh PROGRAM_FOLDER
 source "$(dirname "$0")/e2e_lib.sh"
 built=$1
+need_faketime
 unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of trayer
 
 # q_fixture NAME RECORDS: both programs, note three current, a reminder of note one
@@ -136,8 +142,43 @@ for scale in 1 2; do
     kill -TERM "$manager"
     end_cleanly "scale $scale, SIGTERM after $opens"
   done
+
+  # ---- 8. SIGTERM while the reminder warning of an exit is open --------------------
+  start_manager "$folder" "$scale"
+  if [ "$scale" = 1 ]; then
+    focus_on "$(main_window)"
+    xdotool key Escape
+  else
+    choose_tray_item 6 1
+  fi
+  find_window name '^提示$' >/dev/null || fail "scale $scale: the exit with a reminder armed did not warn"
+  kill -TERM "$manager"
+  kill -TERM "$manager"
+  end_cleanly "scale $scale, SIGTERM during the reminder warning"
   stop_x_server
 done
+
+# ---- 9. SIGTERM during the splash, the processor busy --------------------------------
+start_x_server
+start_tray_host
+folder=$(q_fixture "splash" 0-0300)
+frozen="$e2e_work/frozen-clock"
+printf '2028-03-05 07:59:00\n' > "$frozen"
+chmod 644 "$frozen"
+if [ ${#busy[@]} -gt 0 ]; then
+  "${busy[@]}" & load_pid=$!
+  e2e_pids+=("$load_pid")
+fi
+# shellcheck disable=SC2046 # the faked clock's settings, one word each
+start_program manager QT_SCALE_FACTOR=2 $(faked_clock_env "$frozen") "$folder/quillary2"
+wait_until 30 any_program_window || fail "the manager with a frozen clock showed no splash"
+kill -TERM "$manager"
+end_cleanly "SIGTERM during the splash"
+if [ -n "${load_pid:-}" ]; then
+  kill "$load_pid" 2>/dev/null || true
+  wait "$load_pid" 2>/dev/null || true
+fi
+stop_x_server
 
 # ---- 4. Read-only program folder: a failed save on SIGTERM keeps everything -------
 start_x_server

@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -178,18 +180,69 @@ TEST_F(ExitTest, RequestsRepeatedDuringTheSaveQuestionAreTheOneRequest)
     EXPECT_EQ(programEnds, 1);
 }
 
-TEST_F(ExitTest, AnEndRequestedDuringTheReminderWarningEndsWhateverTheAnswer)
+struct OpenQuestionCase {
+    const char *name;
+    bool unsaved;
+    std::deque<MsgBoxAnswer> answersBefore;  // to the exit questions before the end comes
+    std::vector<QString> asked;
+    bool closedByTheEnd;  // else the user's answer ends the program
+};
+
+void PrintTo(const OpenQuestionCase &c, std::ostream *out)
 {
+    *out << c.name;
+}
+
+class SystemEndDuringTheExitQuestions : public ExitTest, public ::testing::WithParamInterface<OpenQuestionCase> {};
+
+// The user leaves (Esc, 退出), and the system asks twice to end (SIGTERM, a log-out)
+// while a question is shown for real; only the question about unsaved text waits.
+TEST_P(SystemEndDuringTheExitQuestions, OnlyTheSaveQuestionHoldsIt)
+{
+    const OpenQuestionCase &c = GetParam();
     Form1 &window = startOnNoteTwo('2');
+    if (c.unsaved)
+        window.Text1->setPlainText(QStringLiteral("改过"));
+    std::deque<MsgBoxAnswer> answers = c.answersBefore;
+    bool stayedOpen = false;
     MsgBox::setPresenter([&](const MsgBoxRequest &request) {
         boxes.shown.push_back(request);
-        window.endOnRequest();
-        return MsgBoxAnswer::No;
+        if (!answers.empty()) {
+            const MsgBoxAnswer answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        const auto box = MsgBox::build(&window, request);
+        QTimer::singleShot(0, [&, shown = QPointer<QMessageBox>(box.get())] {
+            window.endOnRequest();
+            window.endOnRequest();
+            QTimer::singleShot(0, [&, shown] {
+                if (shown && shown->isVisible()) {
+                    stayedOpen = true;
+                    shown->reject();  // the user answers 否 at last
+                }
+            });
+        });
+        return box->exec() == QMessageBox::Yes ? Yes : No;
     });
     window.close();
-    EXPECT_EQ(boxes.texts(), std::vector<QString>{kReminderWarning});
+    EXPECT_EQ(boxes.texts(), c.asked);
+    EXPECT_EQ(stayedOpen, !c.closedByTheEnd);
     EXPECT_FALSE(window.isLoaded());
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SystemEndDuringTheExitQuestions,
+    ::testing::Values(OpenQuestionCase{"ReminderWarningWithNothingUnsaved", false, {}, {kReminderWarning}, true},
+                      OpenQuestionCase{"ReminderWarningAfterTheSaveWasDeclined",
+                                       true,
+                                       {No},
+                                       {kSaveQuestionTwo, kReminderWarning},
+                                       true},
+                      OpenQuestionCase{"SaveQuestion", true, {}, {kSaveQuestionTwo}, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ExitTest, AnEndThatAFailedSaveStoppedLeavesLaterExitsAsBefore)
 {
@@ -346,11 +399,14 @@ TEST_F(ExitTest, AnEndRequestedDuringTheSplashShowsNoWindowAndNoIcon)
     writeNote(2, "原文");
     folder.writeBytes("config.dat", test::configRecords("00210"));
     ManagerServices slowStart = services();
-    slowStart.splashSeconds = 10;  // the end comes long before
+    slowStart.splashSeconds = 20;  // the end comes long before
     ProgramEnd::reset();
     form = std::make_unique<Form1>(slowStart);
     QTimer::singleShot(0, [this] { form->endOnRequest(); });
+    QElapsedTimer loading;
+    loading.start();
     form->load();
+    EXPECT_LT(loading.elapsed(), 10'000) << "the end waited out the splash";
     EXPECT_EQ(programEnds, 1);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(tray.shown);

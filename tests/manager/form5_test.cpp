@@ -369,6 +369,42 @@ INSTANTIATE_TEST_SUITE_P(
                       NoticeCase{"MissingNoteFile", 3, std::nullopt, "便条三定时提醒", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// lastwatch.dat is all a start has to tell what rang before: a crash after a ring, then a
+// start twenty minutes on, must not ring it again as missed.
+TEST_F(Form5Test, ARingIsRememberedAtOnceSoAStartAfterACrashOwesNothing)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:30:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
+    clock.set(at(9, 29, 58));
+    start("00310");
+    tick(at(9, 29, 59));
+    tick(at(9, 30, 0));
+    ASSERT_EQ(starter.calls.size(), 1u);
+    const std::string leftByTheCrash = folder.readBytes("lastwatch.dat");
+    EXPECT_EQ(leftByTheCrash, "2026-12-15 09:30:00\r\n");
+    form.reset();
+    folder.writeBytes("lastwatch.dat", leftByTheCrash);  // the crash wrote nothing at the end
+
+    starter.calls.clear();
+    notifier.notices.clear();
+    clock.set(at(9, 50, 0));
+    start("00310");
+    EXPECT_TRUE(starter.calls.empty());
+    EXPECT_TRUE(notifier.notices.empty()) << notifier.notices.front().title;
+}
+
+TEST_F(Form5Test, AnEndRecordsItsMomentAsTheLastWatch)
+{
+    folder.writeBytes("remin.ini", "\"00000|9:45:00\",\"00000|9:00:00\",\"00000|9:00:00\"\r\n");
+    clock.set(at(9, 0, 10));
+    Form1 &window = start("00310");
+    tickEverySecond(at(9, 39, 50), 10);  // no ring and no hour boundary since the start
+    boxes.answers = {MsgBoxAnswer::Yes};  // to the warning that a reminder is armed
+    window.close();
+    ASSERT_EQ(programEnds, 1);
+    form.reset();
+    EXPECT_EQ(folder.readBytes("lastwatch.dat"), "2026-12-15 09:39:59\r\n");
+}
+
 TEST_F(Form5Test, ANoticeThatCannotBePostedLeavesTheRestOfTheRing)
 {
     folder.writeBytes("remin.ini", "\"00000|9:00:00\",\"00000|9:05:00\",\"00000|9:00:00\"\r\n");
