@@ -223,13 +223,30 @@ TEST(Labels, ShiftTabAsTheFirstKeyReachesAButtonLabelToo)
 
 TEST(Labels, APlainLabelTakesNoFocusAndIgnoresKeys)
 {
-    Label label(QStringLiteral("提示"));
+    // Beside a button label, as the note window's saved-at and tip lines stand: the Tab
+    // that brings the buttons the focus leaves the plain label out of the Tab order.
+    QWidget window;
+    auto *first = new QPushButton(QStringLiteral("前"), &window);
+    auto *button = new Label(QStringLiteral("1"), &window);
+    button->actAsButton();
+    auto *label = new Label(QStringLiteral("提示"), &window);
+    label->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(button, Qt::Key_Tab);
+    EXPECT_FALSE(label->hasFocus()) << "Tab stopped at a plain label";
+
     int clicks = 0;
-    QObject::connect(&label, &Label::clickEvent, [&] { ++clicks; });
-    EXPECT_EQ(label.focusPolicy(), Qt::NoFocus);
-    QTest::keyClick(&label, Qt::Key_Space);
+    QObject::connect(label, &Label::clickEvent, [&] { ++clicks; });
+    QTest::keyClick(label, Qt::Key_Space);
     EXPECT_EQ(clicks, 0);
-    EXPECT_NE(QAccessible::queryAccessibleInterface(&label)->role(), QAccessible::Button);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(label)->role(), QAccessible::Button);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(label)->state().focusable);
 }
 
 }  // namespace
