@@ -1,4 +1,5 @@
 #include "framework/checkbox.h"
+#include "framework/describedlabel.h"
 #include "framework/dropdownlist.h"
 #include "framework/label.h"
 #include "framework/msgbox.h"
@@ -247,6 +248,17 @@ TEST(Labels, APlainLabelTakesNoFocusAndIgnoresKeys)
     EXPECT_EQ(clicks, 0);
     EXPECT_NE(QAccessible::queryAccessibleInterface(label)->role(), QAccessible::Button);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(label)->state().focusable);
+}
+
+TEST(Labels, ADescribedLabelIsReadByItsNameThenItsText)
+{
+    QLabel label;
+    label.setAccessibleName(QStringLiteral("状态"));
+    setDescribedText(&label, QStringLiteral("已保存"));
+    EXPECT_EQ(label.text(), QStringLiteral("已保存"));
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(&label);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("状态"));
+    EXPECT_EQ(reader->text(QAccessible::Description), QStringLiteral("已保存"));
 }
 
 }  // namespace
