@@ -155,6 +155,14 @@ TEST(Labels, ClickIsALeftPressAndReleaseOverTheLabel)
     }
 }
 
+// The window shown and active, so that keys reach it.
+bool shownActive(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 TEST(Labels, AButtonLabelTakesTabAndClicksOnSpaceOrEnter)
 {
     QWidget window;
@@ -163,9 +171,7 @@ TEST(Labels, AButtonLabelTakesTabAndClicksOnSpaceOrEnter)
     auto *label = new Label(QStringLiteral("1"), &window);
     label->setGeometry(10, 50, 40, 15);
     label->actAsButton();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(shownActive(window));
     int clicks = 0;
     QObject::connect(label, &Label::clickEvent, [&] { ++clicks; });
 
@@ -214,9 +220,7 @@ TEST(Labels, ShiftTabAsTheFirstKeyReachesAButtonLabelToo)
     label->actAsButton();
     auto *last = new QPushButton(QStringLiteral("后"), &window);
     last->move(0, 40);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(shownActive(window));
     last->setFocus();
     QTest::keyClick(last, Qt::Key_Backtab);
     EXPECT_TRUE(label->hasFocus());
@@ -232,9 +236,7 @@ TEST(Labels, APlainLabelTakesNoFocusAndIgnoresKeys)
     button->actAsButton();
     auto *label = new Label(QStringLiteral("提示"), &window);
     label->move(0, 40);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(shownActive(window));
     first->setFocus();
     QTest::keyClick(first, Qt::Key_Tab);
     ASSERT_TRUE(button->hasFocus());
