@@ -2,6 +2,7 @@
 
 #include "framework/labelbuttonaccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -58,6 +59,18 @@ void Label::actAsButton()
     m_button = true;
     TabReachesButtonLabels::install();
     LabelButtonAccessible::install();
+}
+
+void Label::setChecked(bool checked)
+{
+    m_checkable = true;
+    if (m_checked == checked)
+        return;
+    m_checked = checked;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void Label::mousePressEvent(QMouseEvent *event)

@@ -18,6 +18,11 @@ public:
     // reports a focusable button. A mouse click still leaves the focus where it was.
     void actAsButton();
     bool actsAsButton() const { return m_button; }
+    // A button label that stands for one of a group (the note window's 1, 2, 3, the
+    // shown note checked): a screen reader hears which one is chosen, and when that changes.
+    void setChecked(bool checked);
+    bool isCheckable() const { return m_checkable; }
+    bool isChecked() const { return m_checked; }
 
 Q_SIGNALS:
     void clickEvent();
@@ -35,6 +40,8 @@ protected:
 private:
     bool m_leftPressed = false;
     bool m_button = false;
+    bool m_checkable = false;
+    bool m_checked = false;
 };
 
 }  // namespace kivora

@@ -47,6 +47,8 @@ QAccessible::State LabelButtonAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
     state.focusable = true;
+    state.checkable = label()->isCheckable();
+    state.checked = label()->isChecked();
     return state;
 }
 

@@ -7,8 +7,8 @@ namespace kivora {
 class Label;
 
 // What a screen reader learns of a label that acts as a button: a push button named by
-// its accessible name (or its caption) that takes the focus and whose press action
-// clicks it.
+// its accessible name (or its caption) that takes the focus, whose press action clicks
+// it, and that says whether it is the chosen one of its group where it stands for one.
 class LabelButtonAccessible : public QAccessibleWidget {
 public:
     explicit LabelButtonAccessible(Label *label);

@@ -9,6 +9,7 @@
 #include "core/time/systemclock.h"
 #include "core/time/weekdaytext.h"
 #include "framework/chinesefont.h"
+#include "framework/describedlabel.h"
 #include "framework/formtimer.h"
 #include "framework/label.h"
 #include "framework/picture.h"
@@ -98,6 +99,7 @@ void Form1::createControls()
 
     TreeView1 = new QTreeWidget(surface);
     TreeView1->setHeaderHidden(true);
+    TreeView1->setHeaderLabel(QStringLiteral("便条与功能"));  // what a screen reader calls the column
     TreeView1->setIconSize(QSize(16, 16));
     Twips::place(TreeView1, 180, 120, 1695, 2175);
     connect(TreeView1, &QTreeWidget::itemClicked, this, &Form1::onTreeView1Click);
@@ -302,7 +304,12 @@ void Form1::setStatus(const QString &text)
 // The widgets that show the state follow it, whoever changes it.
 void Form1::showState()
 {
-    connect(m_state, &MainWindowState::statusChanged, Label2, &QLabel::setText);
+    connect(m_state, &MainWindowState::statusChanged, Label2, [this](const QString &text) {
+        setDescribedText(Label2, text);
+        // Also the window's: a screen reader tells a change of the description of the
+        // window the focus is in, wherever in it the focus is.
+        setAccessibleDescription(text);
+    });
     connect(m_state, &MainWindowState::munautorunChanged, munautorun, [this](int state) {
         munautorun->setText(state == 1 ? kCancelNoteStartCaption : kSetNoteStartCaption);
     });
@@ -328,13 +335,13 @@ void Form1::onTreeView1Click()
 
 void Form1::onTimer1Timer()
 {
-    Label1->setText(QString::fromStdString(m_services.reminders.clock->now().timeText()));
+    setDescribedText(Label1, QString::fromStdString(m_services.reminders.clock->now().timeText()));
 }
 
 void Form1::onLabel1MouseMove()
 {
     const LocalDateTime now = m_services.reminders.clock->now();
-    Label1->setText(QString::fromStdString(now.dateText() + " " + weekdayText(now.weekday())));
+    setDescribedText(Label1, QString::fromStdString(now.dateText() + " " + weekdayText(now.weekday())));
 }
 
 // ---- Commands ------------------------------------------------------------------------

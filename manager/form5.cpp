@@ -10,6 +10,7 @@
 #include "core/time/clock.h"
 #include "core/time/weekdaytext.h"
 #include "framework/chinesefont.h"
+#include "framework/describedlabel.h"
 #include "framework/dropdownlist.h"
 #include "framework/msgbox.h"
 #include "framework/optionbutton.h"
@@ -138,8 +139,8 @@ void Form5::showPreview(int slot)
     const Clock &clock = *m_forms.services().clock;
     const LoadedNote note = NoteFile(m_forms.services().dataFolder, clock).load(slot);
     const QString text = noteTextForEditor(note.record.noteText);
-    Label1->setText(QStringLiteral("便条%1内容:").arg(noteNumeral(slot)) + text.left(kPreviewCharacters) +
-                    QStringLiteral("..."));
+    setDescribedText(Label1, QStringLiteral("便条%1内容:").arg(noteNumeral(slot)) + text.left(kPreviewCharacters) +
+                                 QStringLiteral("..."));
 }
 
 // A damaged entry comes back as a daily one, the repetition the dialog would then write.

@@ -2,7 +2,27 @@
 
 #include "platform/window/windowrequests.h"
 
+#include <QApplication>
+#include <QPushButton>
+
 namespace kivora::manager {
+namespace {
+
+// Qt's own balloon (where the notification area shows no notices of its own) has a
+// close button with an icon and no name: a screen reader would say only "button".
+void nameBalloonCloseButtons()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->inherits("QBalloonTip"))
+            continue;
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (button->text().isEmpty() && button->accessibleName().isEmpty())
+                button->setAccessibleName(QStringLiteral("关闭提示"));
+        }
+    }
+}
+
+}  // namespace
 
 int trayMouseMessageOf(QSystemTrayIcon::ActivationReason reason)
 {
@@ -57,8 +77,10 @@ void QtTrayIcon::remove()
 
 void QtTrayIcon::showBalloon(const TrayData &data)
 {
-    if (!data.info.isEmpty())
-        m_icon.showMessage(data.infoTitle, data.info, QSystemTrayIcon::Information, data.timeoutMs);
+    if (data.info.isEmpty())
+        return;
+    m_icon.showMessage(data.infoTitle, data.info, QSystemTrayIcon::Information, data.timeoutMs);
+    nameBalloonCloseButtons();
 }
 
 }  // namespace kivora::manager

@@ -160,6 +160,8 @@ void Form1::createControls()
     // Mouse first, yet Tab reaches each of them and Space or Enter clicks it.
     for (Label *label : {Label3, Label4, Label5, Label7, Label1})
         label->actAsButton();
+    for (Label *label : {Label3, Label4, Label5})
+        label->setChecked(false);  // until a note is shown
 
     Image1 = new QLabel(this);
     Twips::place(Image1, 1380, 0, 465, 525);
@@ -282,9 +284,11 @@ void Form1::applyAppearance()
 
 void Form1::markShownLabel(NoteSlot slot)
 {
-    const QLabel *shown = slot == 1 ? Label3 : slot == 2 ? Label4 : Label5;
-    for (QLabel *label : {Label3, Label4, Label5})
+    const Label *shown = slot == 1 ? Label3 : slot == 2 ? Label4 : Label5;
+    for (Label *label : {Label3, Label4, Label5}) {
         setTextColour(label, label == shown ? kShownLabelColour : kOtherLabelColour);
+        label->setChecked(label == shown);
+    }
 }
 
 QString Form1::savedAtLine() const

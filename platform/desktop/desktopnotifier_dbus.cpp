@@ -1,9 +1,12 @@
 #include "platform/desktop/desktopnotifier.h"
 
+#include "platform/desktop/notificationcapabilities_dbus.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QStringList>
@@ -11,6 +14,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <deque>
 #include <map>
 
 namespace kivora {
@@ -20,7 +24,8 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString kConnectionName = QStringLiteral("kivora-notifications");
-constexpr int kCallMilliseconds = 5000;
+// A slow server's id still comes in time for the note's next notice to replace it.
+constexpr int kCallMilliseconds = 30000;
 constexpr int kExitWaitMilliseconds = 1000;
 // Rings close together all get their notice; a stuck bus does not gather a backlog.
 constexpr int kMostWaiting = 3;
@@ -28,13 +33,6 @@ constexpr int kMostWaiting = 3;
 QDBusMessage notificationCall(const QString &method)
 {
     return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
-}
-
-QStringList capabilitiesOf(QDBusConnection &bus)
-{
-    const QDBusReply<QStringList> capabilities = bus.call(notificationCall(QStringLiteral("GetCapabilities")),
-                                                          QDBus::Block, kCallMilliseconds);
-    return capabilities.isValid() ? capabilities.value() : QStringList();
 }
 
 // Servers that take markup in the body would read a note's "<" or "&" as markup.
@@ -69,35 +67,85 @@ QDBusConnection sessionBus()
 }
 
 using ChosenHandler = std::shared_ptr<DesktopNotifier::ActionChosen>;
+using WaitingCount = std::shared_ptr<std::atomic<int>>;
+
+struct Notice {
+    int noteSlot;
+    QString title;
+    QString text;
+    std::vector<DesktopNotifier::Action> actions;
+};
 
 // Lives on the notifier's thread: posts the notices, keeps the server's id of each note's
-// last notice, and hears which of its own notices the user acted on or closed.
+// last notice, and hears which of its own notices the user acted on or closed. Nothing
+// here waits for the server: its answers come as events of the thread.
 class NoticePoster : public QObject {
     Q_OBJECT
 
 public:
-    explicit NoticePoster(ChosenHandler chosen) : m_chosen(std::move(chosen)) {}
-
-    void post(int noteSlot, const QString &title, const QString &text,
-              const std::vector<DesktopNotifier::Action> &actions)
+    NoticePoster(ChosenHandler chosen, WaitingCount waiting) : m_chosen(std::move(chosen)), m_waiting(std::move(waiting))
     {
-        QDBusConnection bus = sessionBus();
-        if (!bus.isConnected())
+        // A new server knows nothing of the old one's ids: replacing one would take
+        // another program's notice.
+        connect(&m_capabilities, &NotificationCapabilities::serverChanged, this, [this] { m_ids.clear(); });
+    }
+
+    // Notices go out one at a time, each once the server answered the one before (or
+    // failed to), so that a note's next notice knows the id it replaces.
+    void post(const Notice &notice)
+    {
+        m_queue.push_back(notice);
+        if (!m_sending)
+            sendNext();
+    }
+
+private:
+    void sendNext()
+    {
+        if (m_queue.empty())
             return;
-        if (!actions.empty())
+        QDBusConnection bus = sessionBus();
+        const Notice notice = m_queue.front();
+        m_queue.pop_front();
+        if (!bus.isConnected()) {
+            sent();
+            return;
+        }
+        m_sending = true;
+        if (!notice.actions.empty())
             listen(bus);
-        const QStringList capabilities = capabilitiesOf(bus);
+        m_capabilities.whenKnown(bus, [this, notice, bus](const QStringList &capabilities) mutable {
+            send(bus, notice, capabilities);
+        });
+    }
+
+    void sent()
+    {
+        m_sending = false;
+        --*m_waiting;
+        sendNext();
+    }
+
+    void send(QDBusConnection &bus, const Notice &notice, const QStringList &capabilities)
+    {
         QDBusMessage notify = notificationCall(QStringLiteral("Notify"));
+        // Normal: a reminder is no emergency (critical notices stay until dismissed).
         const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue<uchar>(1)}};
-        const auto earlier = m_ids.find(noteSlot);
+        const auto earlier = m_ids.find(notice.noteSlot);
         const uint replaces = earlier == m_ids.end() ? 0u : earlier->second.id;
-        const QStringList offered = actionsFor(capabilities, actions);
+        const QStringList offered = actionsFor(capabilities, notice.actions);
         // Timeout -1: the server's own, so that notices do not pile up for days.
-        notify << QCoreApplication::applicationName() << replaces << QString() << title
-               << bodyFor(capabilities, text) << offered << hints << -1;
-        const QDBusReply<uint> reply = bus.call(notify, QDBus::Block, kCallMilliseconds);
-        if (reply.isValid())
-            m_ids[noteSlot] = {reply.value(), !offered.isEmpty()};
+        notify << QCoreApplication::applicationName() << replaces << QString() << notice.title
+               << bodyFor(capabilities, notice.text) << offered << hints << -1;
+        auto *call = new QDBusPendingCallWatcher(bus.asyncCall(notify, kCallMilliseconds), this);
+        connect(call, &QDBusPendingCallWatcher::finished, this,
+                [this, slot = notice.noteSlot, offers = !offered.isEmpty()](QDBusPendingCallWatcher *done) {
+                    const QDBusPendingReply<uint> reply = *done;
+                    done->deleteLater();
+                    if (reply.isValid())
+                        m_ids[slot] = {reply.value(), offers};
+                    sent();
+                });
     }
 
 public Q_SLOTS:
@@ -144,13 +192,17 @@ private:
                     SLOT(onNotificationClosed(uint, uint)));
     }
 
-    struct Notice {
+    struct Posted {
         uint id = 0;
         bool offersActions = false;
     };
 
     ChosenHandler m_chosen;
-    std::map<int, Notice> m_ids;  // each note's last notice
+    WaitingCount m_waiting;
+    NotificationCapabilities m_capabilities{this};
+    std::map<int, Posted> m_ids;  // each note's last notice
+    std::deque<Notice> m_queue;
+    bool m_sending = false;
     QString m_listeningOn;
 };
 
@@ -183,11 +235,8 @@ public:
             m_thread->start();
         QMetaObject::invokeMethod(
             m_receiver,
-            [waiting = m_waiting, poster = m_receiver, noteSlot, title = QString::fromStdString(title),
-             body = QString::fromStdString(body), actions = m_actions] {
-                poster->post(noteSlot, title, body, actions);
-                --*waiting;
-            },
+            [poster = m_receiver, notice = Notice{noteSlot, QString::fromStdString(title),
+                                                  QString::fromStdString(body), m_actions}] { poster->post(notice); },
             Qt::QueuedConnection);
     }
 
@@ -200,8 +249,8 @@ public:
 private:
     QThread *m_thread = new QThread;
     ChosenHandler m_chosen = std::make_shared<ActionChosen>();
-    NoticePoster *m_receiver = new NoticePoster(m_chosen);
-    std::shared_ptr<std::atomic<int>> m_waiting = std::make_shared<std::atomic<int>>(0);
+    WaitingCount m_waiting = std::make_shared<std::atomic<int>>(0);
+    NoticePoster *m_receiver = new NoticePoster(m_chosen, m_waiting);
     std::vector<Action> m_actions;
 };
 

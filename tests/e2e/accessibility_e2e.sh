@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end: both real programs as a screen reader meets them, through the accessibility
 # bus (at-spi) of the test user's own session bus, on a virtual X server, at scale 1 and
-# at scale 2 from a read-only program folder. accessibility_walk.py fails on a control
-# that takes the focus or offers an action without a name, checks names, roles and the
-# note window's text, and works both programs from the keyboard alone: the note window's
+# at scale 2 from a read-only program folder, with a notification area for the welcome
+# balloon. accessibility_walk.py fails on a control that takes the focus or offers an
+# action without a name, checks names, roles and the texts a sighted user reads (the
+# notes, the shown note's button, status line, clock, reminder preview, status changes
+# heard as they happen), and works both programs from the keyboard alone: the note window's
 # 3 and 关闭, the manager's tree, editor and 保存 (where the folder may be written),
 # 选项 → 设置, 高级设置..., each dialog's 取消 and 帮助 → 关于Kivora.
 # Usage: accessibility_e2e.sh PROGRAM_FOLDER AT_SPI_BUS_LAUNCHER
@@ -33,6 +35,7 @@ rows=("1 writable" "2 read-only")
 for row in "${rows[@]}"; do
   read -r factor kind <<<"$row"
   start_x_server
+  start_tray_host
   start_session_bus "x$factor"
   start_accessibility_bus
   folder=$(walk_fixture "$kind x$factor")
@@ -40,7 +43,7 @@ for row in "${rows[@]}"; do
   [ "$kind" = read-only ] && { make_read_only "$folder"; save=no; }
   ready="$e2e_home/runtime/walker-ready-x$factor"
   DBUS_SESSION_BUS_ADDRESS=$bus_address as_user env DISPLAY="$DISPLAY" /usr/bin/python3 \
-    "$(dirname "$0")/accessibility_walk.py" "$folder" "第一张 one" "第三张 three" "$save" "$ready" &
+    "$(dirname "$0")/accessibility_walk.py" "$folder" "第一张 one" "第二张 two" "第三张 three" "$save" "$ready" &
   walker=$!
   e2e_pids+=("$walker")
   wait_until 60 test -e "$ready" || fail "$row: the walker did not start listening"

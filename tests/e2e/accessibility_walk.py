@@ -1,15 +1,19 @@
 #!/usr/bin/python3
 """A screen reader's view of the running programs, through the accessibility bus.
 
-Walks each window of the manager (main window, 设置, 定时提醒设置, 关于Kivora) and the
-note window, failing on any control that takes the focus or offers an action without a
-name; checks a few names and roles and that the note window's text box reads the note;
-and works the manager and the note window from the keyboard alone (xdotool keys),
-following the focus as the screen reader does.
+Walks each window of the manager (welcome balloon, main window, 设置, 定时提醒设置,
+关于Kivora) and the note window, failing on any control that takes the focus or offers an
+action without a name; checks a few names and roles, and the texts a sighted user reads:
+the note window's text box, saved-at line and which note is shown (checked), the
+manager's status line and clock (their descriptions, and each status change heard as it
+happens), the tree's column and the reminder preview; and works the manager and the note
+window from the keyboard alone (xdotool keys), following the focus as the screen reader
+does, which never stops at a plain label.
 
-Usage: accessibility_walk.py NOTE_FOLDER NOTE1_TEXT NOTE3_TEXT SAVE(yes|no) READY_FILE
+Usage: accessibility_walk.py NOTE_FOLDER NOTE1_TEXT NOTE2_TEXT NOTE3_TEXT SAVE(yes|no) READY_FILE
 Run it as the programs' user, with DISPLAY and the session bus of theirs.
 """
+import re
 import subprocess
 import sys
 import time
@@ -17,7 +21,7 @@ import time
 import pyatspi
 from gi.repository import Atspi, GLib
 
-folder, note1, note3, save, ready = sys.argv[1:6]
+folder, note1, note2, note3, save, ready = sys.argv[1:7]
 
 
 def fail(message):
@@ -25,17 +29,27 @@ def fail(message):
     sys.exit(1)
 
 
-# The controls the focus came to, in turn, as the focus events tell them: each its name
-# and its parent's (a tree's item tells the tree).
+# The controls the focus came to, in turn, as the focus events tell them: each its name,
+# its parent's (a tree's item tells the tree) and its role.
 focus_moves = []
+# The descriptions heard changing, as (name, new description), in turn.
+descriptions_heard = []
 
 
 def on_focus(event):
     if event.detail1:
-        focus_moves.append((event.source.name, event.source.parent.name))
+        focus_moves.append((event.source.name, event.source.parent.name, event.source.getRoleName()))
+
+
+def on_description(event):
+    try:
+        descriptions_heard.append((event.source.name, event.source.description))
+    except Exception:  # a control gone before its event was read
+        pass
 
 
 pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+pyatspi.Registry.registerEventListener(on_description, "object:property-change:accessible-description")
 # The programs start once the walker listens: one starting while a listener registers
 # may miss it, and then tells no focus move.
 open(ready, "w").close()
@@ -168,6 +182,28 @@ def check_named(top, where, table):
             fail(f"{where}: {name} is a {node.getRoleName()}, not a {role}")
 
 
+def described(node):
+    try:
+        return node.description
+    except Exception:
+        return None
+
+
+def checked(node):
+    state = states(node)
+    return state is not None and state.contains(pyatspi.STATE_CHECKED)
+
+
+def check_shown_note(top, shown):
+    """The note window's 1, 2 and 3 say which one is shown: that one checked, as Qt tells a
+    checked button (its bridge tells no "checkable")."""
+    return all(checked(find(top, name)) == (name == shown) for name in ("便条一", "便条二", "便条三"))
+
+
+def heard(name, description):
+    return (name, description) in descriptions_heard
+
+
 def text_of(node):
     text = node.queryText()
     return text.getText(0, text.characterCount)
@@ -213,6 +249,20 @@ def read_note_file(name):
         return file.read().decode("gb18030")
 
 
+# ---- The welcome balloon, while it shows ------------------------------------------------
+
+quillary2 = application("quillary2")
+
+
+def balloon():
+    for child in children(quillary2):
+        if any(node.name == "欢迎使用Kivora" for node in walk(child)):
+            return child
+    return None
+
+
+check_all_named(wait_for("the welcome balloon shown to the screen reader", balloon), "welcome balloon")
+
 # ---- The note window -----------------------------------------------------------------
 
 kv2 = application("kv2")
@@ -223,23 +273,38 @@ check_named(note, "note window", [
     ("帮助", "push button"), ("关闭", "push button"), ("图钉：拖动移动便条", None), ("便条内容", "text")])
 box = find(note, "便条内容")
 wait_for(f"the note window reading note one ({note1!r})", lambda: text_of(box) == note1)
+wait_for("便条一 checked as the note shown", lambda: check_shown_note(note, "便条一"))
+if not any(node.getRoleName() == "label" and node.name.startswith("保存于") for node in walk(note)):
+    fail("note window: no saved-at line read as a label named 保存于...")
 
 focus_window(note, "class", "^kv2$")
+first_move = len(focus_moves)
 tab_to("便条三", "note window")
 keys("Return")
 wait_for(f"Return on 便条三 showing note three ({note3!r})", lambda: text_of(box) == note3)
+wait_for("便条三 checked as the note shown, 便条一 no more", lambda: check_shown_note(note, "便条三"))
 tab_to("关闭", "note window")
+stops = [f"{name} ({role})" for name, _, role in focus_moves[first_move:] if role == "label"]
+if stops:
+    fail(f"note window: Tab stopped at plain labels: {', '.join(stops)}")
 keys("space")
 wait_for("Space on 关闭 ending the note window",
          lambda: all(app is None or app.name != "kv2" for app in children(pyatspi.Registry.getDesktop(0))))
 
 # ---- The manager, from the keyboard alone ----------------------------------------------
 
-quillary2 = application("quillary2")
 main = window(quillary2, "Kivora v2.2")
 check_all_named(main, "main window")
 check_named(main, "main window", [
-    ("便条与功能", "tree"), ("便条内容编辑框", "text"), ("保存", "push button"), ("退出", "push button")])
+    ("便条与功能", "tree"), ("便条内容编辑框", "text"), ("保存", "push button"), ("退出", "push button"),
+    ("状态", "label"), ("时钟", "label")])
+tree = find(main, "便条与功能", "tree")
+columns = [node.name for node in walk(tree) if node.getRoleName() == "table column header"]
+if columns != ["便条与功能"]:
+    fail(f"main window: the tree's columns are named {columns}")
+clock = find(main, "时钟")
+wait_for("the clock reading the time as its description",
+         lambda: re.fullmatch(r"\d{1,2}:\d\d:\d\d", described(clock) or ""))
 
 focus_window(main, "name", r"^Kivora v2\.2$")
 tab_to("便条与功能", "main window")
@@ -259,6 +324,9 @@ wait_for("Down on the tree reaching 便条一", lambda: current_item("便条一"
 take_events()
 keys("Return")
 wait_for(f"the tree's 便条一 loading note one ({note1!r}) into the editor", lambda: text_of(editor) == note1)
+# What the status line then says is heard as it changes, on the line and on its window.
+wait_for("the status line heard saying 便条一载入", lambda: heard("状态", "便条一载入"))
+wait_for("the main window heard describing itself 便条一载入", lambda: heard("Kivora v2.2", "便条一载入"))
 if save == "yes":
     tab_to("便条内容编辑框", "main window")
     keys("ctrl+End")
@@ -266,6 +334,7 @@ if save == "yes":
     tab_to("保存", "main window")
     keys("space")
     wait_for("Space on 保存 saving the typed words", lambda: "键盘" in read_note_file("note.dat"))
+    wait_for("the status line heard saying 已保存", lambda: heard("状态", "已保存"))
 
 # 选项 → 设置 by its access keys, then its controls in Tab order.
 open_menu("quillary2", "alt+s", "Return")
@@ -279,6 +348,9 @@ window_gone(quillary2, "设置")
 setup = window(quillary2, "定时提醒设置")
 check_all_named(setup, "定时提醒设置")
 check_named(setup, "定时提醒设置", [("月", "combo box"), ("每星期提醒", "radio button"), ("取消", "push button")])
+preview = described(find(setup, "便条预览"))
+if preview != f"便条二内容:{note2}...":
+    fail(f"定时提醒设置: the preview reads {preview!r}")
 focus_window(setup, "name", "^定时提醒设置$")
 tab_to("取消", "定时提醒设置")
 keys("space")

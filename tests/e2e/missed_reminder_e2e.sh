@@ -59,6 +59,8 @@ expect_notice() {
   [ "$(recorded_call "$calls" "$1" summary)" = "$2" ] \
     || fail "$name: notice $1 says '$(recorded_call "$calls" "$1" summary)', not '$2'"
   [ "$(recorded_call "$calls" "$1" body)" = "提醒的便条" ] || fail "$name: notice $1 tells '$(recorded_call "$calls" "$1" body)'"
+  # A reminder is no emergency: a critical notice stays red on the screen until dismissed.
+  [ "$(recorded_call "$calls" "$1" urgency)" = NORMAL ] || fail "$name: notice $1 is of urgency $(recorded_call "$calls" "$1" urgency)"
 }
 
 stress-ng --cpu 2 --quiet >/dev/null 2>&1 &

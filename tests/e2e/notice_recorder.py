@@ -2,8 +2,9 @@
 """A desktop notification server for the tests.
 
 Owns org.freedesktop.Notifications on the session bus, offers body markup, and appends
-each Notify call's arguments, with the id it answered, as one JSON line to the file
-given as its argument. Ids are new from 7 on, or the one the call asked to replace.
+each Notify call's arguments, with the id it answered and its urgency as dunst names it
+(LOW, NORMAL, CRITICAL; another type than a byte by its type), as one JSON line to the
+file given as its argument. Ids are new from 7 on, or the one the call asked to replace.
 With --actions it offers buttons too; with --invoke KEY it then picks the button KEY of
 the first notice, as a user would, right after answering it.
 """
@@ -46,15 +47,25 @@ next_id = 7
 invoked = False
 
 
-def notify(arguments):
+def urgency_of(hints):
+    urgency = hints.lookup_value("urgency", None)
+    if urgency is None:
+        return "none"
+    if urgency.get_type_string() != "y":
+        return f"{urgency.get_type_string()} {urgency.unpack()}"
+    return {0: "LOW", 1: "NORMAL", 2: "CRITICAL"}.get(urgency.unpack(), str(urgency.unpack()))
+
+
+def notify(parameters):
     global next_id
-    app, replaces_id, _icon, summary, body, actions, _hints, expire_timeout = arguments
+    app, replaces_id, _icon, summary, body, actions, _hints, expire_timeout = parameters.unpack()
     notice_id = replaces_id
     if notice_id == 0:
         notice_id = next_id
         next_id += 1
     call = {"app": app, "replaces_id": replaces_id, "summary": summary, "body": body,
-            "expire_timeout": expire_timeout, "id": notice_id, "actions": actions}
+            "expire_timeout": expire_timeout, "id": notice_id, "actions": actions,
+            "urgency": urgency_of(parameters.get_child_value(6))}
     with open(options.record_file, "a", encoding="utf-8") as out:
         out.write(json.dumps(call, ensure_ascii=False) + "\n")
     return notice_id
@@ -72,7 +83,7 @@ def on_call(connection, _sender, _path, _interface, method, parameters, invocati
         capabilities = ["body", "body-markup"] + (["actions"] if options.actions else [])
         invocation.return_value(GLib.Variant("(as)", (capabilities,)))
     elif method == "Notify":
-        notice_id = notify(parameters.unpack())
+        notice_id = notify(parameters)
         invocation.return_value(GLib.Variant("(u)", (notice_id,)))
         if options.invoke and not invoked:
             invoked = True

@@ -1,4 +1,5 @@
 #include "framework/checkbox.h"
+#include "framework/describedlabel.h"
 #include "framework/dropdownlist.h"
 #include "framework/label.h"
 #include "framework/msgbox.h"
@@ -154,6 +155,14 @@ TEST(Labels, ClickIsALeftPressAndReleaseOverTheLabel)
     }
 }
 
+// The window shown and active, so that keys reach it.
+bool shownActive(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 TEST(Labels, AButtonLabelTakesTabAndClicksOnSpaceOrEnter)
 {
     QWidget window;
@@ -162,9 +171,7 @@ TEST(Labels, AButtonLabelTakesTabAndClicksOnSpaceOrEnter)
     auto *label = new Label(QStringLiteral("1"), &window);
     label->setGeometry(10, 50, 40, 15);
     label->actAsButton();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(shownActive(window));
     int clicks = 0;
     QObject::connect(label, &Label::clickEvent, [&] { ++clicks; });
 
@@ -213,9 +220,7 @@ TEST(Labels, ShiftTabAsTheFirstKeyReachesAButtonLabelToo)
     label->actAsButton();
     auto *last = new QPushButton(QStringLiteral("后"), &window);
     last->move(0, 40);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(shownActive(window));
     last->setFocus();
     QTest::keyClick(last, Qt::Key_Backtab);
     EXPECT_TRUE(label->hasFocus());
@@ -223,13 +228,39 @@ TEST(Labels, ShiftTabAsTheFirstKeyReachesAButtonLabelToo)
 
 TEST(Labels, APlainLabelTakesNoFocusAndIgnoresKeys)
 {
-    Label label(QStringLiteral("提示"));
+    // Beside a button label, as the note window's saved-at and tip lines stand: the Tab
+    // that brings the buttons the focus leaves the plain label out of the Tab order.
+    QWidget window;
+    auto *first = new QPushButton(QStringLiteral("前"), &window);
+    auto *button = new Label(QStringLiteral("1"), &window);
+    button->actAsButton();
+    auto *label = new Label(QStringLiteral("提示"), &window);
+    label->move(0, 40);
+    ASSERT_TRUE(shownActive(window));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(button, Qt::Key_Tab);
+    EXPECT_FALSE(label->hasFocus()) << "Tab stopped at a plain label";
+
     int clicks = 0;
-    QObject::connect(&label, &Label::clickEvent, [&] { ++clicks; });
-    EXPECT_EQ(label.focusPolicy(), Qt::NoFocus);
-    QTest::keyClick(&label, Qt::Key_Space);
+    QObject::connect(label, &Label::clickEvent, [&] { ++clicks; });
+    QTest::keyClick(label, Qt::Key_Space);
     EXPECT_EQ(clicks, 0);
-    EXPECT_NE(QAccessible::queryAccessibleInterface(&label)->role(), QAccessible::Button);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(label)->role(), QAccessible::Button);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(label)->state().focusable);
+}
+
+TEST(Labels, ADescribedLabelIsReadByItsNameThenItsText)
+{
+    QLabel label;
+    label.setAccessibleName(QStringLiteral("状态"));
+    setDescribedText(&label, QStringLiteral("已保存"));
+    EXPECT_EQ(label.text(), QStringLiteral("已保存"));
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(&label);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("状态"));
+    EXPECT_EQ(reader->text(QAccessible::Description), QStringLiteral("已保存"));
 }
 
 }  // namespace

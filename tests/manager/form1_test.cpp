@@ -10,6 +10,7 @@
 #include "manager/qttrayicon.h"
 #include "tests/support/managertest.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenuBar>
 #include <QMenu>
@@ -131,6 +132,12 @@ TEST_F(Form1Test, TreeAndMenuLoadNotesAndSaveWritesNoteAndCurrentRecord)
     window.munsave->trigger();
 
     EXPECT_EQ(window.Label2->text(), QStringLiteral("已保存"));
+    // A screen reader reads the status line by its name, then its text, and hears the
+    // text change as the window's description.
+    QAccessibleInterface *statusLine = QAccessible::queryAccessibleInterface(window.Label2);
+    EXPECT_EQ(statusLine->text(QAccessible::Name), QStringLiteral("状态"));
+    EXPECT_EQ(statusLine->text(QAccessible::Description), QStringLiteral("已保存"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Description), QStringLiteral("已保存"));
     EXPECT_EQ(record(4), "[KVnum]=3");
     const std::string saved = gb18030ToUtf8(folder.readBytes("note3.dat"));
     EXPECT_NE(saved.find("05-24-2026 星期日 7:56:54"), std::string::npos) << saved;
@@ -297,8 +304,25 @@ TEST_F(Form1Test, ClockShowsTheTimeAndTheDateUnderThePointer)
     clock.set(LocalDateTime{2009, 5, 24, 9, 5, 7, 0});
     Q_EMIT window.Timer1->timer();
     EXPECT_EQ(window.Label1->text(), QStringLiteral("9:05:07"));
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(window.Label1);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("时钟"));
+    EXPECT_EQ(reader->text(QAccessible::Description), QStringLiteral("9:05:07"));
     Q_EMIT window.Label1->mouseMoved();
     EXPECT_EQ(window.Label1->text(), QStringLiteral("05-24-2009 星期日"));
+    EXPECT_EQ(reader->text(QAccessible::Description), QStringLiteral("05-24-2009 星期日"));
+}
+
+// The header is hidden, but a screen reader still names the column by it ("1" unnamed).
+TEST_F(Form1Test, TheTreesColumnHasAName)
+{
+    Form1 &window = start("00000");
+    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(window.TreeView1);
+    QStringList headers;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        if (QAccessibleInterface *child = tree->child(i); child && child->role() == QAccessible::ColumnHeader)
+            headers << child->text(QAccessible::Name);
+    }
+    EXPECT_EQ(headers, QStringList{QStringLiteral("便条与功能")});
 }
 
 TEST_F(Form1Test, CommandsStartTheirProgramsWithPathsAsSingleArguments)

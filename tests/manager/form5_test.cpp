@@ -7,6 +7,7 @@
 #include "manager/form5.h"
 #include "tests/support/managertest.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,7 +202,11 @@ TEST_F(Form5Test, PreviewShowsTheFirstTwentyCharactersAndAlwaysTheDots)
     writeNote(1, "一二三四五六七八九十一二三四五六七八九十多出来的五");
     writeNote(3, "短短的便条");
     EXPECT_EQ(setUpFor(1).Label1->text(), QStringLiteral("便条一内容:一二三四五六七八九十一二三四五六七八九十..."));
-    EXPECT_EQ(setUpFor(3).Label1->text(), QStringLiteral("便条三内容:短短的便条..."));
+    QLabel *preview = setUpFor(3).Label1;
+    EXPECT_EQ(preview->text(), QStringLiteral("便条三内容:短短的便条..."));
+    // A screen reader reads what it shows after its name.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(preview)->text(QAccessible::Name), QStringLiteral("便条预览"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(preview)->text(QAccessible::Description), preview->text());
     EXPECT_EQ(setUpFor(0).Label1->text(), QString());
 }
 

@@ -15,6 +15,7 @@
 #include "tests/support/recordingprocessstarter.h"
 #include "tests/support/tempfolder.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -217,9 +218,14 @@ TEST_P(StartupChoice, OpensTheNoteNamedByRecordsSixFiveAndFour)
     // The window took whatever record 6 handed over; the next plain start opens record 4's note.
     EXPECT_EQ(folder.readBytes("config.dat").find("[dskvr]=1"), std::string::npos);
     EXPECT_EQ(note->shownSlot(), shown);
-    const QLabel *labels[] = {note->Label3, note->Label4, note->Label5};
-    for (NoteSlot slot : {1, 2, 3})
+    QLabel *labels[] = {note->Label3, note->Label4, note->Label5};
+    for (NoteSlot slot : {1, 2, 3}) {
         EXPECT_EQ(background(labels[slot - 1], QPalette::WindowText), slot == shown ? QColor(Qt::red) : QColor(Qt::black));
+        // A screen reader hears which one is shown, as a sighted user sees the red one.
+        const QAccessible::State heard = QAccessible::queryAccessibleInterface(labels[slot - 1])->state();
+        EXPECT_TRUE(heard.checkable) << "便条" << slot;
+        EXPECT_EQ(heard.checked, slot == shown) << "便条" << slot;
+    }
     if (shown) {
         EXPECT_EQ(note->Text1->toPlainText(), QStringLiteral("note %1").arg(shown));
         EXPECT_EQ(note->Label2->text(), QStringLiteral("保存于stamp %1").arg(shown));
@@ -269,6 +275,8 @@ TEST_F(NoteWindowTest, AppearanceComesFromTheNoteUnlessItHasNone)
     EXPECT_EQ(note->shownSlot(), 2);
     EXPECT_EQ(background(note->Label4, QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(background(note->Label3, QPalette::WindowText), QColor(Qt::black));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(note->Label4)->state().checked);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(note->Label3)->state().checked);
 }
 
 TEST_F(NoteWindowTest, TipLineIsPickedByTheClock)

@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
@@ -14,8 +18,10 @@
 namespace kivora {
 
 // A notification server of the test's own: it records each Notify call and answers as
-// the desktop's servers do (a new id, or the id it was asked to replace).
-class RecordingNotificationServer : public QObject {
+// the desktop's servers do (a new id, or the id it was asked to replace). A slow one
+// answers what it shows only after `capabilitiesDelayMs`, as a server just activated at
+// log-on on a busy machine does.
+class RecordingNotificationServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
@@ -27,18 +33,32 @@ public:
         int expireTimeout;
         uint returnedId;
         QStringList actions;
+        QVariantMap hints;
     };
 
-    explicit RecordingNotificationServer(QStringList capabilities) : m_capabilities(std::move(capabilities)) {}
+    explicit RecordingNotificationServer(QStringList capabilities, int capabilitiesDelayMs = 0)
+        : m_capabilities(std::move(capabilities)), m_capabilitiesDelayMs(capabilitiesDelayMs)
+    {
+    }
     std::vector<Call> calls;
+    int capabilityQuestions = 0;
 
 public Q_SLOTS:
-    QStringList GetCapabilities() { return m_capabilities; }
+    QStringList GetCapabilities()
+    {
+        ++capabilityQuestions;
+        if (m_capabilitiesDelayMs == 0)
+            return m_capabilities;
+        setDelayedReply(true);
+        QTimer::singleShot(m_capabilitiesDelayMs, this,
+                           [bus = connection(), answer = message().createReply(m_capabilities)] { bus.send(answer); });
+        return {};
+    }
     uint Notify(const QString &, uint replacesId, const QString &, const QString &summary, const QString &body,
-                const QStringList &actions, const QVariantMap &, int expireTimeout)
+                const QStringList &actions, const QVariantMap &hints, int expireTimeout)
     {
         const uint id = replacesId != 0 ? replacesId : m_nextId++;
-        calls.push_back({replacesId, summary, body, expireTimeout, id, actions});
+        calls.push_back({replacesId, summary, body, expireTimeout, id, actions, hints});
         return id;
     }
 
@@ -49,6 +69,7 @@ Q_SIGNALS:
 
 private:
     QStringList m_capabilities;
+    int m_capabilitiesDelayMs;
     uint m_nextId = 7;
 };
 
@@ -108,14 +129,15 @@ PrivateSessionBus *privateSessionBus()
 class ServedTest : public ::testing::Test {
 protected:
     void SetUp() override { bus = privateSessionBus(); }
-    void TearDown() override
-    {
-        QDBusConnection connection(QStringLiteral("test server"));
-        connection.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-        connection.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-    }
+    void TearDown() override;
     PrivateSessionBus *bus = nullptr;
 };
+
+void unserve();
+void ServedTest::TearDown()
+{
+    unserve();
+}
 
 class NoticeRings : public ServedTest, public ::testing::WithParamInterface<NotifierCase> {};
 
@@ -126,6 +148,14 @@ bool serve(RecordingNotificationServer &server, const QString &address)
     return connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
                                      QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
            && connection.registerService(QStringLiteral("org.freedesktop.Notifications"));
+}
+
+// unserve: the server leaves the bus, as a notification daemon that ends.
+void unserve()
+{
+    QDBusConnection connection(QStringLiteral("test server"));
+    connection.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    connection.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
 }
 
 TEST_P(NoticeRings, EachRingReachesTheServerAndReplacesItsNotesLastNotice)
@@ -151,9 +181,15 @@ TEST_P(NoticeRings, EachRingReachesTheServerAndReplacesItsNotesLastNotice)
         bodies.push_back(call.body.toStdString());
         EXPECT_EQ(call.expireTimeout, -1) << "the notice asks for a timeout of its own";
         EXPECT_EQ(call.summary, QStringLiteral("便条定时提醒"));
+        // Normal urgency, as a byte: servers ignore other types, and a critical notice
+        // stays red on the screen until dismissed.
+        const QVariant urgency = call.hints.value(QStringLiteral("urgency"));
+        EXPECT_EQ(urgency.metaType(), QMetaType::fromType<uchar>()) << urgency.typeName();
+        EXPECT_EQ(urgency.toInt(), 1) << "urgency";
     }
     EXPECT_EQ(replacesIds, row.replacesIds);
     EXPECT_EQ(bodies, row.bodies);
+    EXPECT_EQ(server.capabilityQuestions, 1) << "the server's answer is kept, not asked again each ring";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,6 +274,50 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"NoHandler", {QStringLiteral("actions")}, false, {}, false, {}},
         ActionCase{"ClosedBeforeTheChoice", {QStringLiteral("actions")}, true, kOffered, true, {}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+const std::vector<DesktopNotifier::Action> kActions{{"show-note", "查看便条"}, {"ring-later", "10分钟后提醒"}};
+
+// The old wait for a server's capabilities gave up after 5 s and posted the notice bare.
+TEST_F(ServedTest, AServerSlowToSayWhatItShowsStillGetsTheButtons)
+{
+    ASSERT_FALSE(bus->address.isEmpty()) << "no session bus";
+    RecordingNotificationServer server({QStringLiteral("body"), QStringLiteral("actions")}, 6500);
+    ASSERT_TRUE(serve(server, bus->address));
+
+    const std::unique_ptr<DesktopNotifier> notifier = makeSystemDesktopNotifier();
+    notifier->offerActions(kActions, [](int, const std::string &) {});
+    QElapsedTimer ring;
+    ring.start();
+    notifier->notify(2, "便条二定时提醒", "买菜");
+    EXPECT_LT(ring.elapsed(), 1000) << "the ring waited for the server";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.calls.empty(); }, 40000)) << "no notice";
+    EXPECT_EQ(server.calls[0].actions, kOffered);
+}
+
+// A server that comes (a daemon restarted, another one started) is asked what it shows
+// before the next ring, and its notices replace none of the old server's.
+TEST_F(ServedTest, AServerThatComesIsAskedAgainAndTheOldIdsAreForgotten)
+{
+    ASSERT_FALSE(bus->address.isEmpty()) << "no session bus";
+    RecordingNotificationServer plain({QStringLiteral("body")});
+    ASSERT_TRUE(serve(plain, bus->address));
+    const std::unique_ptr<DesktopNotifier> notifier = makeSystemDesktopNotifier();
+    notifier->offerActions(kActions, [](int, const std::string &) {});
+    notifier->notify(2, "便条二定时提醒", "买菜");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plain.calls.empty(); }, 30000)) << "no notice from the first server";
+    EXPECT_TRUE(plain.calls[0].actions.isEmpty());
+
+    unserve();
+    RecordingNotificationServer withButtons({QStringLiteral("body"), QStringLiteral("actions")});
+    ASSERT_TRUE(serve(withButtons, bus->address));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return withButtons.capabilityQuestions == 1; }, 30000))
+        << "the new server was not asked what it shows";
+    notifier->notify(2, "便条二定时提醒", "买菜");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !withButtons.calls.empty(); }, 30000)) << "no notice from the new server";
+    EXPECT_EQ(withButtons.calls[0].actions, kOffered);
+    EXPECT_EQ(withButtons.calls[0].replacesId, 0u) << "the notice replaced an id of the old server";
+    EXPECT_EQ(withButtons.capabilityQuestions, 1);
+}
 
 }  // namespace
 }  // namespace kivora
