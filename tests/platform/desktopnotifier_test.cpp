@@ -84,8 +84,10 @@ public:
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                         QStringLiteral("--print-address=1")});
-        if (m_daemon.waitForStarted(30000))
-            QTest::qWaitFor([this] { return m_daemon.canReadLine(); }, 30000);
+        const bool announced = m_daemon.waitForStarted(30000) &&
+                               QTest::qWaitFor([this] { return m_daemon.canReadLine(); }, 30000);
+        if (!announced)
+            ADD_FAILURE() << "the test's session bus told no address";
         address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
     }
