@@ -1,7 +1,6 @@
 #include "core/files/instancename.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <system_error>
 
 namespace kivora {
@@ -37,9 +36,10 @@ std::string instanceName(const std::string &program, const std::filesystem::path
 {
     const std::filesystem::path folder = canonicalFolder(dataFolder);
     const std::u8string spelled = folder.generic_u8string();
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx",
-                  static_cast<unsigned long long>(fnv1a(std::string(spelled.begin(), spelled.end()))));
+    std::uint64_t hash = fnv1a(std::string(spelled.begin(), spelled.end()));
+    std::string digits(16, '0');
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit, hash >>= 4)
+        *digit = "0123456789abcdef"[hash & 0xf];
     return program + "-" + digits;
 }
 
