@@ -1,3 +1,4 @@
+#include "app/displayname.h"
 #include "core/autostart/autostart.h"
 #include "core/files/leftbehindtemporaries.h"
 #include "core/time/systemclock.h"
@@ -6,7 +7,6 @@
 #include "framework/programend.h"
 #include "framework/programinfo.h"
 #include "framework/standardtexts.h"
-#include "manager/displayname.h"
 #include "manager/form1.h"
 #include "manager/qttrayicon.h"
 #include "manager/runningmanager.h"
@@ -28,14 +28,14 @@ namespace kivora::manager {
 int Main(QApplication &app)
 {
     xpstyle::InitStyles();
-    SingleInstance singleInstance(QStringLiteral("quillary2"));
+    const std::filesystem::path dataFolder = ProgramInfo::dataFolder();
+    SingleInstance singleInstance(QStringLiteral("quillary2"), dataFolder);
     singleInstance.setDisplay(DisplayName::ofThisProcess());
     if (singleInstance.anotherInstanceRunning()) {
-        // One manager per user: a second start touches nothing and ends.
-        RunningManager::meet(singleInstance);
+        // One manager per user and data folder: a second start touches nothing and ends.
+        RunningManager::meet(singleInstance, DisplayName::ofThisProcess());
         return 0;
     }
-    const std::filesystem::path dataFolder = ProgramInfo::dataFolder();
     removeLeftBehindTemporariesIn(dataFolder);
     SystemClock clock;
     DetachedProcessStarter processStarter;

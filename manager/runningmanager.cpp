@@ -1,15 +1,15 @@
 #include "manager/runningmanager.h"
 
+#include "app/displayname.h"
 #include "framework/msgbox.h"
-#include "manager/displayname.h"
 #include "platform/window/singleinstance.h"
 
 namespace kivora::manager {
 
-void RunningManager::meet(const SingleInstance &singleInstance)
+void RunningManager::meet(const SingleInstance &singleInstance, const QString &thisDisplay)
 {
     const QString runningOn = singleInstance.runningInstanceDisplay();
-    if (runningOn.isEmpty() || DisplayName::sameServer(runningOn, DisplayName::ofThisProcess())) {
+    if (!DisplayName::isElsewhere(runningOn, thisDisplay)) {
         singleInstance.activateRunningInstance();
         return;
     }

@@ -7,6 +7,7 @@
 #include "notewindow/tipline.h"
 
 #include "app/companiondocument.h"
+#include "app/displayname.h"
 #include "app/notefilewatcher.h"
 #include "app/notefont.h"
 #include "app/notesaver.h"
@@ -217,6 +218,14 @@ bool Form1::checkExist()
     // Started for a reminder: the running window shows the note instead of this one.
     if (m_services.reminderNote && instance->handOverNote(*m_services.reminderNote)) {
         takeReminderHandOver(SettingsRecordFile(m_services.dataFolder));
+        return false;
+    }
+    // Brought forward on another display (another X session of the user's), the running
+    // window would be out of sight: say where it is instead.
+    const QString runningOn = instance->runningInstanceDisplay();
+    if (DisplayName::isElsewhere(runningOn, m_services.display)) {
+        MsgBox::show(nullptr, QStringLiteral("便条窗口已在显示器 %1 上运行，请在那里使用。").arg(runningOn),
+                     MsgBoxStyle::OkInformation, QStringLiteral("注意"));
         return false;
     }
     MsgBox::show(nullptr, QStringLiteral("程序已执行"), MsgBoxStyle::OkInformation, QStringLiteral("注意"));

@@ -1,5 +1,6 @@
 #include "notewindow/notewindow.h"
 
+#include "app/displayname.h"
 #include "app/remindernoteargument.h"
 #include "core/time/systemclock.h"
 #include "framework/chinesefont.h"
@@ -26,11 +27,14 @@ int main(int argc, char *argv[])
 
     kivora::SystemClock clock;
     kivora::DetachedProcessStarter processStarter;
-    kivora::SingleInstance singleInstance(QStringLiteral("kv2"));
+    const QString display = kivora::DisplayName::ofThisProcess();
+    kivora::SingleInstance singleInstance(QStringLiteral("kv2"), kivora::ProgramInfo::dataFolder());
+    singleInstance.setDisplay(display);
     kivora::notewindow::NoteWindowServices services{kivora::ProgramInfo::programFolder(),
                                                     kivora::ProgramInfo::dataFolder(), &clock,
                                                     &processStarter, &singleInstance, {},
-                                                    kivora::reminderNoteFromArguments(QApplication::arguments().mid(1))};
+                                                    kivora::reminderNoteFromArguments(QApplication::arguments().mid(1)),
+                                                    display};
     kivora::notewindow::NoteWindow noteWindow(services);
     if (!noteWindow.start())
         return 0;

@@ -3,6 +3,7 @@
 #include "core/formats/noteslot.h"
 
 #include <QPoint>
+#include <QString>
 
 #include <filesystem>
 #include <functional>
@@ -18,7 +19,6 @@ class SingleInstance;
 
 namespace kivora::notewindow {
 
-
 // What the note window takes from outside; tests hand in their own.
 struct NoteWindowServices {
     // Where the programs and their companion files (help, read-me, doorbell) lie.
@@ -32,6 +32,8 @@ struct NoteWindowServices {
     std::function<QPoint()> pointerPosition;
     // The note handed over by the manager that started this window for a reminder.
     std::optional<NoteSlot> reminderNote;
+    // The display this window shows on (":1"); empty where windows name none.
+    QString display;
 };
 
 }  // namespace kivora::notewindow

@@ -17,6 +17,21 @@ QByteArray fifoPath(const QString &base)
     return QFile::encodeName(base + QLatin1String(".fifo"));
 }
 
+// Opens the channel's pipe, never through a link and never blocking; only a pipe of this
+// user's is kept open, anything else planted there is left untouched.
+int openOwnPipe(const QByteArray &path, int access)
+{
+    const int fd = ::open(path.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISFIFO(opened.st_mode) || opened.st_uid != ::geteuid()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 struct SingleInstance::Channel::Parts {
@@ -36,8 +51,8 @@ SingleInstance::Channel::Channel(const QString &base, std::function<void(const Q
     ::unlink(m_parts->path.constData());  // left by a crashed instance
     if (::mkfifo(m_parts->path.constData(), 0600) != 0)
         return;
-    m_parts->readEnd = ::open(m_parts->path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    m_parts->keepOpen = ::open(m_parts->path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    m_parts->readEnd = openOwnPipe(m_parts->path, O_RDONLY);
+    m_parts->keepOpen = openOwnPipe(m_parts->path, O_WRONLY);
     if (m_parts->readEnd < 0)
         return;
     m_parts->notifier = std::make_unique<QSocketNotifier>(m_parts->readEnd, QSocketNotifier::Read);
@@ -67,7 +82,7 @@ bool SingleInstance::Channel::send(const QString &base, const QByteArray &messag
     // A short message is written in one piece, never interleaved with another start's.
     const QByteArray line = message + '\n';
     // Fails at once, instead of blocking, when nobody is reading.
-    const int fd = ::open(fifoPath(base).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openOwnPipe(fifoPath(base), O_WRONLY);
     if (fd < 0)
         return false;
     const bool sent = ::write(fd, line.constData(), line.size()) == line.size();

@@ -1,21 +1,25 @@
 #include "platform/window/lineframer.h"
 #include "platform/window/singleinstancechannel.h"
 
-#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
 #include <memory>
 
+#include <windows.h>
+
 namespace kivora {
 namespace {
 
-// Named pipes live in a namespace of their own; the lock's path, which lies in the
-// user's own folder, keeps the name per user.
+// Named pipes share one namespace across the machine's sessions: the session's number
+// keeps a pipe to this log-on, the instance's name (the file name of `base`) to this
+// program and data folder; only this user may connect (UserAccessOption).
 QString pipeName(const QString &base)
 {
-    return QStringLiteral("kivora-")
-           + QString::fromLatin1(QCryptographicHash::hash(base.toUtf8(), QCryptographicHash::Sha1).toHex());
+    DWORD session = 0;
+    ::ProcessIdToSessionId(::GetCurrentProcessId(), &session);
+    return QStringLiteral("kivora-%1-%2").arg(QFileInfo(base).fileName()).arg(session);
 }
 
 }  // namespace

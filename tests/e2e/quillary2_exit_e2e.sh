@@ -34,7 +34,15 @@ q_fixture() {
 
 any_program_window() { [ -n "$(program_windows)" ]; }
 window_named() { search_windows --onlyvisible --name "$1" | wc -l; }
-lock_gone() { [ ! -e "$e2e_home/runtime/quillary2.lock" ] && [ ! -e "$e2e_home/runtime/quillary2.fifo" ]; }
+# instance_files PID: the single-instance lock and channel the running program holds open
+# (in the user's private folder, named by its data folder).
+instance_files() {
+  find "/proc/$1/fd" -mindepth 1 -printf '%l\n' 2>/dev/null | grep -E '/kivora(-[0-9]+)?/quillary2-[0-9a-f]+\.(lock|fifo)$' | sort -u
+}
+lock_gone() {
+  local file
+  for file in $manager_files; do [ ! -e "$file" ] || return 1; done
+}
 now() { date +%s.%N; }
 
 # start_manager FOLDER SCALE: starts it and waits for the main window after the splash;
@@ -47,6 +55,8 @@ start_manager() {
   main_window_shown && fail "the main window came without the splash"
   wait_until 30 main_window_shown || fail "the main window did not show after the splash"
   shown=$(now)
+  manager_files=$(instance_files "$manager")
+  [ "$(wc -w <<< "$manager_files")" -eq 2 ] || fail "the manager holds no lock and channel: '$manager_files'"
   splash_seconds=$(echo "$shown - $seen" | bc -l)
 }
 

@@ -97,8 +97,6 @@ end_row() {
   server_pid= bus_pid=
   wait_until 30 eval 'kill_row_programs; no_row_programs' || fail "$name: programs of the row outlived it: $(row_programs)"
   wait_until 30 no_program_windows || fail "$name: windows of the row stayed after it"
-  # Locks left by killed programs, stamped on a faked clock: the next row starts afresh.
-  rm -f "$e2e_home/runtime/"{quillary2,kv2}.*
 }
 
 stress-ng --cpu 2 --quiet >/dev/null 2>&1 &

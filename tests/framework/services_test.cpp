@@ -1,3 +1,4 @@
+#include "core/files/instancename.h"
 #include "framework/programinfo.h"
 #include "framework/twips.h"
 #include "platform/window/detachedprocessstarter.h"
@@ -38,17 +39,18 @@ TEST(ProcessStart, ArgumentsReachTheProgramWholeEvenWithBlanks)
 TEST(SingleInstanceRule, SecondStartFindsTheFirstAndCanActivateIt)
 {
     TempFolder folder;
-    const QString where = qpath(folder.path());
-    SingleInstance first(QStringLiteral("kv2"), where);
+    const std::filesystem::path data = folder.path();
+    const std::filesystem::path where = folder / "run";
+    SingleInstance first(QStringLiteral("kv2"), data, where);
     ASSERT_FALSE(first.anotherInstanceRunning());
     QSignalSpy activations(&first, &SingleInstance::activationRequested);
 
-    SingleInstance second(QStringLiteral("kv2"), where);
+    SingleInstance second(QStringLiteral("kv2"), data, where);
     EXPECT_TRUE(second.anotherInstanceRunning());
     EXPECT_TRUE(second.activateRunningInstance());
     EXPECT_TRUE(activations.wait(60'000));
 
-    SingleInstance otherProgram(QStringLiteral("quillary2"), where);
+    SingleInstance otherProgram(QStringLiteral("quillary2"), data, where);
     EXPECT_FALSE(otherProgram.anotherInstanceRunning());
 }
 
@@ -71,12 +73,13 @@ protected:
 TEST(SingleInstanceRule, TheRunningInstanceStaysIdleAfterALaterStartHasCalled)
 {
     TempFolder folder;
-    const QString where = qpath(folder.path());
-    SingleInstance first(QStringLiteral("kv2"), where);
+    const std::filesystem::path data = folder.path();
+    const std::filesystem::path where = folder / "run";
+    SingleInstance first(QStringLiteral("kv2"), data, where);
     ASSERT_FALSE(first.anotherInstanceRunning());
     QSignalSpy activations(&first, &SingleInstance::activationRequested);
     {
-        SingleInstance second(QStringLiteral("kv2"), where);
+        SingleInstance second(QStringLiteral("kv2"), data, where);
         ASSERT_TRUE(second.anotherInstanceRunning());
         ASSERT_TRUE(second.activateRunningInstance());
     }  // the later start has ended and closed its end of the channel
@@ -97,12 +100,13 @@ TEST(SingleInstanceRule, TheRunningInstanceStaysIdleAfterALaterStartHasCalled)
 TEST(SingleInstanceRule, TheLockIsFreeAgainAfterTheFirstEnds)
 {
     TempFolder folder;
-    const QString where = qpath(folder.path());
+    const std::filesystem::path data = folder.path();
+    const std::filesystem::path where = folder / "run";
     {
-        SingleInstance first(QStringLiteral("kv2"), where);
+        SingleInstance first(QStringLiteral("kv2"), data, where);
         ASSERT_FALSE(first.anotherInstanceRunning());
     }
-    SingleInstance next(QStringLiteral("kv2"), where);
+    SingleInstance next(QStringLiteral("kv2"), data, where);
     EXPECT_FALSE(next.activateRunningInstance());  // nobody is listening any more
     EXPECT_FALSE(next.anotherInstanceRunning());
 }
@@ -110,17 +114,44 @@ TEST(SingleInstanceRule, TheLockIsFreeAgainAfterTheFirstEnds)
 TEST(SingleInstanceRule, ALockLeftByADeadProcessIsTakenOver)
 {
     TempFolder folder;
-    // What a crashed instance leaves behind: its lock (pid, program name, host name; this
-    // pid is not alive) and its channel.
-    folder.writeBytes("kv2.lock", "999999\nkv2\n" + QSysInfo::machineHostName().toStdString() + "\n");
-    folder.writeBytes("kv2.fifo", "");
-    SingleInstance instance(QStringLiteral("kv2"), qpath(folder.path()));
+    const std::filesystem::path where = folder / "run";
+    std::filesystem::create_directory(where);
+    std::filesystem::permissions(where, std::filesystem::perms::owner_all);
+    // What a crashed instance leaves behind: its lock file (nobody holds it any more), its
+    // channel and its display.
+    const std::string name = instanceName("kv2", folder.path());
+    for (const char *ending : {".lock", ".fifo", ".display"})
+        folder.writeBytes("run/" + name + ending, "999999\n");
+    SingleInstance instance(QStringLiteral("kv2"), folder.path(), where);
     EXPECT_FALSE(instance.anotherInstanceRunning());
     QSignalSpy activations(&instance, &SingleInstance::activationRequested);
-    SingleInstance later(QStringLiteral("kv2"), qpath(folder.path()));
+    SingleInstance later(QStringLiteral("kv2"), folder.path(), where);
     EXPECT_TRUE(later.anotherInstanceRunning());
     EXPECT_TRUE(later.activateRunningInstance());
     EXPECT_TRUE(activations.wait(60'000));
+}
+
+// Each data folder has its own program: a second folder's start runs beside the first,
+// a start of the same folder, however its path is spelled, finds the first.
+TEST(SingleInstanceRule, OneInstancePerDataFolder)
+{
+    TempFolder folder;
+    const std::filesystem::path where = folder / "run";
+    std::filesystem::create_directories(folder / "first");
+    std::filesystem::create_directories(folder / "second");
+    SingleInstance first(QStringLiteral("kv2"), folder / "first", where);
+    ASSERT_FALSE(first.anotherInstanceRunning());
+    SingleInstance second(QStringLiteral("kv2"), folder / "second", where);
+    ASSERT_FALSE(second.anotherInstanceRunning());
+    QSignalSpy firstActivations(&first, &SingleInstance::activationRequested);
+    QSignalSpy secondActivations(&second, &SingleInstance::activationRequested);
+
+    SingleInstance againFirst(QStringLiteral("kv2"), folder.path() / "second" / ".." / "first" / "", where);
+    ASSERT_TRUE(againFirst.anotherInstanceRunning());
+    ASSERT_TRUE(againFirst.activateRunningInstance());
+    ASSERT_TRUE(firstActivations.wait(60'000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(secondActivations.count(), 0);
 }
 
 TEST(TwipsRule, FifteenTwipsAPixelAtNinetySixDotsPerInch)

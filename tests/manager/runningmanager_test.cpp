@@ -1,6 +1,6 @@
 #include "framework/msgbox.h"
 #include "framework/programinfo.h"
-#include "manager/displayname.h"
+#include "app/displayname.h"
 #include "manager/runningmanager.h"
 #include "platform/window/singleinstance.h"
 #include "tests/support/tempfolder.h"
@@ -41,12 +41,13 @@ TEST(DisplayNameRule, NamesOfOneServerAreTheSameDisplay)
 
 // A second start on a display other than the running manager's tells the user where it
 // runs and does not bring it forward (where nobody would see it); a manager that named no
-// display is brought forward as before. (These tests run on no display of their own.)
+// display is brought forward as before. Each second start names its own display, as a
+// test process has none.
 TEST(SecondManagerStart, ElsewhereItSaysWhereTheManagerRunsAndLeavesItAlone)
 {
     test::TempFolder folder;
-    const QString where = fromFilesystemPath(folder.path());
-    SingleInstance first(QStringLiteral("quillary2"), where);
+    const std::filesystem::path where = folder / "run";
+    SingleInstance first(QStringLiteral("quillary2"), folder.path(), where);
     first.setDisplay(QStringLiteral(":7"));
     ASSERT_FALSE(first.anotherInstanceRunning());
     QSignalSpy activations(&first, &SingleInstance::activationRequested);
@@ -56,10 +57,10 @@ TEST(SecondManagerStart, ElsewhereItSaysWhereTheManagerRunsAndLeavesItAlone)
         return MsgBoxAnswer::Ok;
     });
 
-    SingleInstance second(QStringLiteral("quillary2"), where);
+    SingleInstance second(QStringLiteral("quillary2"), folder.path(), where);
     ASSERT_TRUE(second.anotherInstanceRunning());
     EXPECT_EQ(second.runningInstanceDisplay(), QStringLiteral(":7"));
-    RunningManager::meet(second);
+    RunningManager::meet(second, QStringLiteral(":3"));
     MsgBox::setPresenter({});
 
     ASSERT_EQ(shown.size(), 1u);
@@ -74,8 +75,8 @@ TEST(SecondManagerStart, ElsewhereItSaysWhereTheManagerRunsAndLeavesItAlone)
 TEST(SecondManagerStart, AManagerThatNamedNoDisplayIsBroughtForward)
 {
     test::TempFolder folder;
-    const QString where = fromFilesystemPath(folder.path());
-    SingleInstance first(QStringLiteral("quillary2"), where);
+    const std::filesystem::path where = folder / "run";
+    SingleInstance first(QStringLiteral("quillary2"), folder.path(), where);
     ASSERT_FALSE(first.anotherInstanceRunning());
     QSignalSpy activations(&first, &SingleInstance::activationRequested);
     bool boxShown = false;
@@ -84,9 +85,10 @@ TEST(SecondManagerStart, AManagerThatNamedNoDisplayIsBroughtForward)
         return MsgBoxAnswer::Ok;
     });
 
-    SingleInstance second(QStringLiteral("quillary2"), where);
+    SingleInstance second(QStringLiteral("quillary2"), folder.path(), where);
     ASSERT_TRUE(second.anotherInstanceRunning());
-    RunningManager::meet(second);
+    // The second start is on a display of its own: a blank name is no other display.
+    RunningManager::meet(second, QStringLiteral(":3"));
     MsgBox::setPresenter({});
 
     EXPECT_TRUE(activations.wait(5000));

@@ -52,7 +52,7 @@ protected:
             messages.push_back(request);
             return MsgBoxAnswer::Ok;
         });
-        instance = std::make_unique<SingleInstance>(QStringLiteral("kv2"), fromFilesystemPath(locks.path()));
+        instance = std::make_unique<SingleInstance>(QStringLiteral("kv2"), folder.path(), locks / "run");
     }
 
     void TearDown() override
@@ -664,7 +664,7 @@ TEST_P(SecondStartForAReminder, HandsItsNoteToTheRunningWindow)
     first->hide();
     folder.writeBytes("config.dat", configWith('1', '2', '1'));  // the manager rang for note 2
 
-    SingleInstance secondInstance(QStringLiteral("kv2"), fromFilesystemPath(locks.path()));
+    SingleInstance secondInstance(QStringLiteral("kv2"), folder.path(), locks / "run");
     NoteWindowServices second = services();
     second.singleInstance = &secondInstance;
     second.reminderNote = 2;
@@ -684,29 +684,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecondStartForAReminder,
                          ::testing::Values(HandOverCase{"showing", false, 2}, HandOverCase{"editing", true, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(NoteWindowTest, ASecondStartSaysSoBringsTheFirstForwardAndTouchesNoFile)
+// Where the first window shows (the display it recorded), where the second start is, and
+// what the second start says.
+struct SecondStartCase {
+    const char *name;
+    const char *firstDisplay;
+    const char *secondDisplay;
+    const char *says;
+    bool bringsTheFirstForward;
+};
+
+void PrintTo(const SecondStartCase &c, std::ostream *os) { *os << c.name; }
+
+class SecondStart : public NoteWindowTest, public ::testing::WithParamInterface<SecondStartCase> {};
+
+TEST_P(SecondStart, SaysSoAndTouchesNoFile)
 {
+    const SecondStartCase &row = GetParam();
+    instance->setDisplay(QString::fromUtf8(row.firstDisplay));
     Form1 *first = start();
+    first->hide();
     bool activated = false;
     QObject::connect(instance.get(), &SingleInstance::activationRequested, [&] { activated = true; });
 
     TempFolder otherFolder;
-    SingleInstance secondInstance(QStringLiteral("kv2"), fromFilesystemPath(locks.path()));
+    SingleInstance secondInstance(QStringLiteral("kv2"), folder.path(), locks / "run");
     NoteWindowServices second = services();
     second.programFolder = otherFolder.path();
     second.dataFolder = otherFolder.path();
     second.singleInstance = &secondInstance;
+    second.display = QString::fromUtf8(row.secondDisplay);
     NoteWindow secondWindow(second);
     EXPECT_FALSE(secondWindow.start());
 
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("程序已执行"));
+    EXPECT_EQ(messages[0].text, QString::fromUtf8(row.says));
     EXPECT_EQ(messages[0].title, QStringLiteral("注意"));
     EXPECT_EQ(messages[0].style, MsgBoxStyle::OkInformation);
     EXPECT_TRUE(std::filesystem::is_empty(otherFolder.path()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activated; }, 2000));
-    EXPECT_TRUE(first->isVisible());
+    if (row.bringsTheFirstForward) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return activated; }, 10000));
+        EXPECT_TRUE(first->isVisible());
+    } else {
+        // A word sent is in the pipe before start() returns: one pass of the events reads it.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(activated);
+        EXPECT_FALSE(first->isVisible());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, SecondStart,
+    ::testing::Values(SecondStartCase{"NeitherNamesADisplay", "", "", "程序已执行", true},
+                      SecondStartCase{"TheFirstNamedNone", "", ":3", "程序已执行", true},
+                      SecondStartCase{"OneServer", ":3", "unix:3.0", "程序已执行", true},
+                      SecondStartCase{"AnotherDisplay", ":7", ":3",
+                                      "便条窗口已在显示器 :7 上运行，请在那里使用。", false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Saves made by the manager ---------------------------------------------------------
 

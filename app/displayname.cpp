@@ -1,9 +1,9 @@
-#include "manager/displayname.h"
+#include "app/displayname.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
 
-namespace kivora::manager {
+namespace kivora {
 namespace {
 
 // An X display name without its screen number and without a host that means this
@@ -32,4 +32,9 @@ bool DisplayName::sameServer(const QString &first, const QString &second)
     return serverOf(first) == serverOf(second);
 }
 
-}  // namespace kivora::manager
+bool DisplayName::isElsewhere(const QString &running, const QString &here)
+{
+    return !running.trimmed().isEmpty() && !sameServer(running, here);
+}
+
+}  // namespace kivora

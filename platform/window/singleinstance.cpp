@@ -1,11 +1,12 @@
 #include "platform/window/singleinstance.h"
-#include "platform/window/singleinstancechannel.h"
 
-#include <QDir>
+#include "core/files/instancename.h"
+#include "platform/window/privatefolder.h"
+#include "platform/window/singleinstancechannel.h"
+#include "platform/window/singleinstancelock.h"
+
 #include <QFile>
-#include <QLockFile>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace kivora {
 namespace {
@@ -13,40 +14,43 @@ namespace {
 const QByteArray kActivate = QByteArrayLiteral("activate");
 const QByteArray kNotePrefix = QByteArrayLiteral("note ");
 
-QString userFolder(const QString &folder)
-{
-    if (!folder.isEmpty())
-        return folder;
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
-}
-
 }  // namespace
 
-SingleInstance::SingleInstance(const QString &programName, const QString &folder)
+SingleInstance::SingleInstance(const QString &programName, const std::filesystem::path &dataFolder,
+                               const std::filesystem::path &place)
 {
-    const QString base = userFolder(folder);
-    QDir().mkpath(base);
-    m_base = QDir(base).filePath(programName);
-    m_lock = std::make_unique<QLockFile>(m_base + QLatin1String(".lock"));
-    m_lock->setStaleLockTime(0);  // only a dead owner makes the lock stale
+    const std::filesystem::path folder = place.empty() ? PrivateFolder::forThisUser() : place;
+    // No folder that is the user's alone: running alone is better than a lock or a
+    // channel that another user could hold or plant.
+    if (folder.empty() || !PrivateFolder::make(folder))
+        return;
+    const std::filesystem::path base = folder / instanceName(programName.toStdString(), dataFolder);
+    m_base = QString::fromStdU16String(base.u16string());
+    m_lock = std::make_unique<Lock>(m_base);
 }
 
 SingleInstance::~SingleInstance()
 {
     m_channel.reset();
-    if (m_primary) {
+    if (m_primary)
         QFile::remove(displayFile());
-        m_lock->unlock();
-    }
+    m_lock.reset();
 }
 
 bool SingleInstance::anotherInstanceRunning()
 {
-    if (m_primary)
+    if (m_primary || !m_lock)
         return false;
-    if (!m_lock->tryLock(0))
-        return m_lock->error() == QLockFile::LockFailedError;
+    switch (m_lock->take()) {
+    case Lock::Outcome::HeldByAnother:
+        return true;
+    case Lock::Outcome::Unavailable:
+        m_lock.reset();  // alone, as without a safe folder
+        m_base.clear();
+        return false;
+    case Lock::Outcome::Taken:
+        break;
+    }
     m_primary = true;
     recordDisplay();  // replaces one left by a crashed instance
     m_channel = std::make_unique<Channel>(m_base, [this](const QByteArray &message) { onMessage(message); });
@@ -73,6 +77,8 @@ void SingleInstance::recordDisplay() const
 
 QString SingleInstance::runningInstanceDisplay() const
 {
+    if (m_base.isEmpty())
+        return {};
     QFile file(displayFile());
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -81,12 +87,12 @@ QString SingleInstance::runningInstanceDisplay() const
 
 bool SingleInstance::activateRunningInstance() const
 {
-    return Channel::send(m_base, kActivate);
+    return !m_base.isEmpty() && Channel::send(m_base, kActivate);
 }
 
 bool SingleInstance::handOverNote(int slot) const
 {
-    return Channel::send(m_base, kNotePrefix + QByteArray::number(slot));
+    return !m_base.isEmpty() && Channel::send(m_base, kNotePrefix + QByteArray::number(slot));
 }
 
 // "activate", or "note " and the slot.
