@@ -70,7 +70,7 @@ protected:
     NoteWindowServices services()
     {
         return NoteWindowServices{folder.path(), folder.path(), &clock, &starter,
-                                  instance.get(), [this] { return pointer; }, {}};
+                                  instance.get(), [this] { return pointer; }, {}, {}};
     }
 
     Form1 *start()

@@ -54,8 +54,9 @@ TEST_P(UserPlace, IsTheUsersAloneOrNone)
     GetParam().prepare(folder);
     const fs::path place = PrivateFolder::forUser(folder / "run", folder / "tmp");
     EXPECT_EQ(place, GetParam().expected.empty() ? fs::path() : folder / GetParam().expected);
-    if (!place.empty())
+    if (!place.empty()) {
         EXPECT_EQ(modeOf(place), 0700u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -169,8 +169,9 @@ TEST_P(PlantedChannel, IsNeverWrittenThrough)
     EXPECT_FALSE(second.activateRunningInstance());
     EXPECT_FALSE(second.handOverNote(2));
     EXPECT_EQ(unread(reader), 0);
-    if (GetParam().plant == Plant::PlainFile)
+    if (GetParam().plant == Plant::PlainFile) {
         EXPECT_EQ(folder.readBytes("run/" + channel.filename().string()), "mine\n");
+    }
     ::close(reader);
 }
 
