@@ -32,6 +32,9 @@ struct NoteWindowServices {
     std::function<QPoint()> pointerPosition;
     // The note handed over by the manager that started this window for a reminder.
     std::optional<NoteSlot> reminderNote;
+    // Set once the first window has told of files too large to be read: the windows a
+    // save reloads do not tell again.
+    bool damagedFilesTold = false;
 };
 
 }  // namespace kivora::notewindow

@@ -1,5 +1,7 @@
 #include "core/formats/notesizelimit.h"
 
+#include "core/files/unreadablefile.h"
+
 namespace kivora {
 namespace {
 
@@ -26,6 +28,15 @@ std::string tooLargeFileNotice(const std::filesystem::path &path, size_t limit)
 {
     return "文件“" + nameOf(path) + "”大于" + sizeLimitText(limit)
            + "，不是它能有的大小，可能已经损坏，现按默认设置处理。\n这个文件保持原样，不会被覆盖。";
+}
+
+std::string tooLargeFilesNotice(std::initializer_list<SizeLimitedFile> files)
+{
+    std::string notice;
+    for (const SizeLimitedFile &file : files)
+        if (fileLargerThan(file.path, file.limit))
+            notice += (notice.empty() ? "" : "\n\n") + tooLargeFileNotice(file.path, file.limit);
+    return notice;
 }
 
 }  // namespace kivora

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace kivora {
@@ -22,6 +23,14 @@ constexpr size_t kScheduleFileSizeLimit = 64 * 1024;  // remin.ini
 // The notice both programs show for such a file, naming it and the limit.
 std::string tooLargeNoteNotice(const std::filesystem::path &path);
 std::string tooLargeFileNotice(const std::filesystem::path &path, size_t limit);
+
+// The notice for those of `files` beyond their limits, one paragraph each, asking only
+// their sizes; empty when none is.
+struct SizeLimitedFile {
+    std::filesystem::path path;
+    size_t limit;
+};
+std::string tooLargeFilesNotice(std::initializer_list<SizeLimitedFile> files);
 
 // A limit as the notices write it ("4 KB").
 std::string sizeLimitText(size_t limit);
