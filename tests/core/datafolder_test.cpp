@@ -145,5 +145,26 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"NoStore", Access::ReadOnly, {"remin.ini"}, Store::None, "programs"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A default file larger than any of the user's files is damaged: the store goes without.
+TEST(DataFolderDefaults, ADamagedDefaultIsNotCopied)
+{
+    TempFolder root;
+    const fs::path programs = root / "programs", store = root / "home" / "kivora";
+    fs::create_directories(programs);
+    std::ofstream(programs / "remin.ini", std::ios::binary) << "\"00000|9:00:00\"\r\n";
+    fs::resize_file(programs / "remin.ini", size_t(1) << 30);
+    fs::permissions(root.path(), fs::perms::all, fs::perm_options::add);
+    fs::create_directories(store.parent_path());
+    fs::permissions(store.parent_path(), fs::perms::all, fs::perm_options::add);
+    test::makeReadOnly(programs);
+    const std::string outcome = test::runUnprivileged([&] {
+        const fs::path chosen = DataFolder::choose(programs, store);
+        return chosen == store ? std::string("store") : chosen.string();
+    });
+    ASSERT_EQ(outcome, "store");
+    EXPECT_FALSE(fs::exists(store / "remin.ini"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(store), fs::directory_iterator()), 0);
+}
+
 }  // namespace
 }  // namespace kivora

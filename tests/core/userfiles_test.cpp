@@ -12,6 +12,7 @@
 #include "core/reminders/reminderschedulefile.h"
 #include "core/text/gb18030.h"
 #include "core/time/settableclock.h"
+#include "tests/support/processio.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -90,16 +91,9 @@ void put(const fs::path &path, const std::string &bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Bytes this process has read through read(2) and its kin so far.
 long long bytesReadSoFar()
 {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return -1;
+    return test::processIoCount("rchar:");
 }
 
 struct Umask {
