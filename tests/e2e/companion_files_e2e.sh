@@ -6,8 +6,8 @@
 # the clipboard, appends to it and saves. Whatever the fault:
 #  - the program starts, shows its window and does not crash;
 #  - the note it shows is the current note's text, or empty where that note could not be read;
-#  - the save either lands (the shown note's file holds the shown text plus the addition,
-#    every other note file keeps its bytes) or says so in a "注意" box (nothing changed);
+#  - the save either lands (the shown note's file holds the shown text plus the addition
+#    and has mode 600, every other note file keeps its bytes) or says so in a "注意" box (nothing changed);
 #  - the expected outcome of the row holds: "saved", or "notice" (a failed save reported;
 #    also where no note is shown, and where the note's file exists but cannot be read, which
 #    a save must not write over). A save that does nothing and says nothing always fails.
@@ -203,8 +203,11 @@ for row in "${rows[@]}"; do
       changed=$(diff <(echo "$before") <(file_sums "$folder") | grep -c '^>' || true)
 
       [ "$changed" -eq 1 ] || fail "$what: the save changed $changed note files"
-      saved_text=$(iconv -f GB18030 -t UTF-8 "$folder/${note_names[$((shown_slot == 0 ? 2 : shown_slot))]}" 2>/dev/null | cut -d'"' -f4)
-      [ "$saved_text" = "$shown plus" ] || fail "$what: the saved note holds '$saved_text' after showing '$shown'" ;;
+      saved_file="$folder/${note_names[$((shown_slot == 0 ? 2 : shown_slot))]}"
+      saved_text=$(iconv -f GB18030 -t UTF-8 "$saved_file" 2>/dev/null | cut -d'"' -f4)
+      [ "$saved_text" = "$shown plus" ] || fail "$what: the saved note holds '$saved_text' after showing '$shown'"
+      # Made or replaced, a note is its user's alone.
+      [ "$(stat -c %a "$saved_file")" = 600 ] || fail "$what: the saved note has mode $(stat -c %a "$saved_file")" ;;
     *)
       [ "$(file_sums "$folder")" = "$before" ] || fail "$what: a note file changed although the save said it failed ($(notice_text "$(notice_window)"))" ;;
   esac
