@@ -7,7 +7,7 @@
 #  - the program starts, shows its window and does not crash;
 #  - the note it shows is the current note's text, or empty where that note could not be read;
 #  - the save either lands (the shown note's file holds the shown text plus the addition
-#    and has mode 600, every other note file keeps its bytes) or says so in a "注意" box (nothing changed);
+#    and keeps its mode, or has mode 600 where it is new; every other note file keeps its bytes) or says so in a "注意" box (nothing changed);
 #  - the expected outcome of the row holds: "saved", or "notice" (a failed save reported;
 #    also where no note is shown, and where the note's file exists but cannot be read, which
 #    a save must not write over). A save that does nothing and says nothing always fails.
@@ -147,6 +147,8 @@ for row in "${rows[@]}"; do
   spoil "$folder" "$file" "$fault"
   before=$(file_sums "$folder")
   [ "$fault" = huge ] && huge_before=$(file_state "$folder/$file")
+  # The mode the saved note is to have: the one it has, or the user's alone for a new one.
+  note_mode=$(stat -c %a "$folder/note2.dat" 2>/dev/null || echo 600)
 
   start_program program_pid QT_SCALE_FACTOR="$factor" "$folder/$program"
   wait_until 60 program_window_shown "$program" || {
@@ -206,8 +208,7 @@ for row in "${rows[@]}"; do
       saved_file="$folder/${note_names[$((shown_slot == 0 ? 2 : shown_slot))]}"
       saved_text=$(iconv -f GB18030 -t UTF-8 "$saved_file" 2>/dev/null | cut -d'"' -f4)
       [ "$saved_text" = "$shown plus" ] || fail "$what: the saved note holds '$saved_text' after showing '$shown'"
-      # Made or replaced, a note is its user's alone.
-      [ "$(stat -c %a "$saved_file")" = 600 ] || fail "$what: the saved note has mode $(stat -c %a "$saved_file")" ;;
+      [ "$(stat -c %a "$saved_file")" = "$note_mode" ] || fail "$what: the saved note has mode $(stat -c %a "$saved_file"), not $note_mode" ;;
     *)
       [ "$(file_sums "$folder")" = "$before" ] || fail "$what: a note file changed although the save said it failed ($(notice_text "$(notice_window)"))" ;;
   esac
