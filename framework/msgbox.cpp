@@ -78,8 +78,15 @@ void MsgBox::warnWriteFailure(QWidget *parent, const QString &what, const WriteR
 
 void MsgBox::warnTooLargeNoteSoon(QWidget *parent, const std::filesystem::path &path)
 {
-    const QString text = QString::fromStdString(tooLargeNoteNotice(path));
-    QTimer::singleShot(0, parent, [parent, text] { show(parent, text, MsgBoxStyle::OkWarning, QStringLiteral("注意")); });
+    warnSoon(parent, tooLargeNoteNotice(path));
+}
+
+void MsgBox::warnSoon(QWidget *parent, const std::string &text)
+{
+    if (text.empty())
+        return;
+    const QString shown = QString::fromStdString(text);
+    QTimer::singleShot(0, parent, [parent, shown] { show(parent, shown, MsgBoxStyle::OkWarning, QStringLiteral("注意")); });
 }
 
 }  // namespace kivora

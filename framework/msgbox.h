@@ -45,6 +45,8 @@ public:
     // The notice of a note file too large to open, shown once the event loop runs: a note
     // is loaded while its window is still being made, and the notice is to come after it.
     static void warnTooLargeNoteSoon(QWidget *parent, const std::filesystem::path &path);
+    // A warning shown in the same way; nothing for an empty text.
+    static void warnSoon(QWidget *parent, const std::string &text);
 };
 
 }  // namespace kivora

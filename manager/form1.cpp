@@ -4,7 +4,11 @@
 
 #include "app/companiondocument.h"
 #include "app/notefilewatcher.h"
+#include "core/formats/notepositionfile.h"
+#include "core/formats/notesizelimit.h"
 #include "core/formats/settingsrecordfile.h"
+#include "core/reminders/lastwatchfile.h"
+#include "core/reminders/reminderschedulefile.h"
 #include "core/time/clock.h"
 #include "core/time/systemclock.h"
 #include "core/time/weekdaytext.h"
@@ -12,6 +16,7 @@
 #include "framework/describedlabel.h"
 #include "framework/formtimer.h"
 #include "framework/label.h"
+#include "framework/msgbox.h"
 #include "framework/picture.h"
 #include "framework/programend.h"
 #include "framework/twips.h"
@@ -258,6 +263,18 @@ void Form1::onLoad()
     applyStartRecords();
     createTree();
     m_state->setLabel3(0);
+    warnOfDamagedFiles();
+}
+
+// Files too large to be what their names say are read as the defaults and kept as they
+// are; the user hears which, once, at the start.
+void Form1::warnOfDamagedFiles()
+{
+    const std::filesystem::path &folder = m_services.reminders.dataFolder;
+    MsgBox::warnSoon(this, tooLargeFilesNotice({{SettingsRecordFile(folder).path(), kSettingsFileSizeLimit},
+                                                {NotePositionFile(folder).path(), kPositionFileSizeLimit},
+                                                {ReminderScheduleFile(folder).path(), kScheduleFileSizeLimit},
+                                                {LastWatchFile(folder).path(), kLastWatchFileSizeLimit}}));
 }
 
 bool Form1::slogo()

@@ -144,6 +144,7 @@ private:
     // False when the program was ended during the splash.
     bool slogo();
     void applyStartRecords();
+    void warnOfDamagedFiles();
     void setStatus(const QString &text);
     void showState();
     bool writeNote(bool reportSaved);

@@ -16,6 +16,7 @@
 #include "core/formats/notechoice.h"
 #include "core/formats/notefile.h"
 #include "core/formats/notepositionfile.h"
+#include "core/formats/notesizelimit.h"
 #include "core/formats/settingsrecordfile.h"
 #include "core/time/clock.h"
 #include "framework/chinesefont.h"
@@ -186,12 +187,18 @@ void Form1::onLoad()
         m_refused = true;
         return;
     }
-    const NotePosition position = NotePositionFile(m_services.dataFolder).read();
+    const NotePositionFile placeFile(m_services.dataFolder);
+    const NotePosition position = placeFile.read();
     move(Twips::toPixelsX(position.left), Twips::toPixelsY(position.top));
     // Once placed: the window system learns the place with the window itself.
     keepOffTaskbar(this);
 
     const SettingsRecordFile records(m_services.dataFolder);
+    // A damaged place file is told of here, once; its refused writes say nothing more.
+    m_toldPlaceFileKept = placeFile.tooLarge();
+    if (!m_services.damagedFilesTold)
+        MsgBox::warnSoon(this, tooLargeFilesNotice({{placeFile.path(), kPositionFileSizeLimit},
+                                                    {records.path(), kSettingsFileSizeLimit}}));
     const auto slot = m_services.reminderNote ? m_services.reminderNote : noteToOpen(records);
     takeReminderHandOver(records);
     if (slot) {

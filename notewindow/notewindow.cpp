@@ -29,6 +29,7 @@ bool NoteWindow::start()
         return false;
     // The reminded note is shown once; a reload after a save opens on the saved note.
     m_services.reminderNote.reset();
+    m_services.damagedFilesTold = true;
     m_form->show();
     removeLeftBehindTemporariesIn(m_services.dataFolder);
     return true;

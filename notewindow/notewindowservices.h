@@ -34,6 +34,9 @@ struct NoteWindowServices {
     std::optional<NoteSlot> reminderNote;
     // The display this window shows on (":1"); empty where windows name none.
     QString display;
+    // Set once the first window has told of files too large to be read: the windows a
+    // save reloads do not tell again.
+    bool damagedFilesTold = false;
 };
 
 }  // namespace kivora::notewindow

@@ -1,6 +1,7 @@
 #include "core/files/datafolder.h"
 
 #include "core/files/filebytes.h"
+#include "core/formats/notesizelimit.h"
 
 #include <array>
 #include <random>
@@ -81,7 +82,9 @@ void DataFolder::copyDefaults(const std::filesystem::path &store, const std::fil
     for (const char *name : kUserFiles) {
         if (isEntry(store / name))
             continue;
-        if (const std::optional<std::string> bytes = readFileBytes(programFolder / name))
+        // None of the files is larger than a note; a larger one is damaged, and not copied.
+        const std::optional<std::string> bytes = readFileBytes(programFolder / name, kNoteFileSizeLimit);
+        if (bytes && bytes->size() <= kNoteFileSizeLimit)
             placeNew(store / name, *bytes);
     }
 }

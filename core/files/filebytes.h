@@ -27,7 +27,8 @@ std::optional<std::string> readSettledFileBytes(const std::filesystem::path &pat
                                                 size_t limit = kNoLimit);
 
 // A C stream on the file, opened with fopen's MODE ("rb", "r+b", "ab"), closed with the
-// handle; empty (and errno set) when it cannot be opened. The record files use it rather
+// handle; empty (and errno set) when it cannot be opened. A file it makes is the user's
+// alone (0600 on POSIX systems), and a mode that writes does not follow a symbolic link. The record files use it rather
 // than iostreams, which would set up the whole C++ locale at every start.
 struct CloseFile {
     void operator()(std::FILE *file) const { std::fclose(file); }

@@ -1,22 +1,28 @@
 #include "core/files/unreadablefile.h"
 
-#include "core/files/filebytes.h"
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace kivora {
 namespace {
 
-// The error that stops reading the file to its end; 0 when it reads.
-int readError(const std::filesystem::path &path)
+// The error that stops reading the file's first `limit` bytes; 0 when they read. A file
+// may open and still fail at its first read (a failing disk, a device behind the name).
+int readError(const std::filesystem::path &path, size_t limit)
 {
     errno = 0;
     const FileHandle file = openFile(path, "rb");
     if (!file)
         return errno ? errno : EIO;
     char buffer[8192];
-    while (std::fread(buffer, 1, sizeof buffer, file.get()) == sizeof buffer) {
+    size_t left = limit == kNoLimit ? kNoLimit : limit + 1;
+    while (left > 0) {
+        const size_t wanted = std::min(left, sizeof buffer);
+        const size_t got = std::fread(buffer, 1, wanted, file.get());
+        left -= got;
+        if (got < wanted)
+            break;
     }
     if (!std::ferror(file.get()))
         return 0;
@@ -31,23 +37,38 @@ bool isThere(const std::filesystem::path &path)
 
 }  // namespace
 
-FileReadState readStateOf(const std::filesystem::path &path)
+FileReadState readStateOf(const std::filesystem::path &path, size_t limit)
 {
     if (!isThere(path))
         return FileReadState::Missing;
-    return readError(path) == 0 ? FileReadState::Readable : FileReadState::Unreadable;
+    return readError(path, limit) == 0 ? FileReadState::Readable : FileReadState::Unreadable;
 }
 
-std::optional<WriteResult> refusalToWriteOverUnread(const std::filesystem::path &path)
+bool fileLargerThan(const std::filesystem::path &path, size_t limit)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return !error && size > limit;
+}
+
+std::optional<WriteResult> refusalToWriteOverUnread(const std::filesystem::path &path, size_t limit)
 {
     if (!isThere(path))
         return std::nullopt;
-    const int reason = readError(path);
+    const int reason = readError(path, limit);
     if (reason == 0)
         return std::nullopt;
     const WriteProblem problem =
         reason == EACCES || reason == EPERM ? WriteProblem::ReadDenied : writeProblemFromErrno(reason);
     return WriteResult::failure(WriteStep::ReadExisting, path, problem, std::strerror(reason));
+}
+
+std::optional<WriteResult> refusalToWriteOverUnshown(const std::filesystem::path &path, size_t limit,
+                                                     WriteProblem problem)
+{
+    if (fileLargerThan(path, limit))
+        return WriteResult::failure(WriteStep::ReadExisting, path, problem, {});
+    return refusalToWriteOverUnread(path, limit);
 }
 
 }  // namespace kivora

@@ -25,6 +25,8 @@ std::string whatFailed(const WriteResult &result)
     case WriteStep::Encode: return "无法把文字写入文件" + quotedPath(result.path);
     case WriteStep::ReadExisting:
         return "文件" + quotedPath(result.path) + "已经存在却读不出来，为了不覆盖其中的内容，没有写入";
+    case WriteStep::FollowLink:
+        return quotedPath(result.path) + "是一个符号链接，为了不改写它指向的文件，没有写入";
     case WriteStep::None: break;
     }
     return "无法写入文件" + quotedPath(result.path);
@@ -43,6 +45,8 @@ std::string why(WriteProblem problem)
     case WriteProblem::UnstorableNumber: return "数值超出了文件能保存的范围";
     case WriteProblem::ReadDenied: return "没有读取权限";
     case WriteProblem::TooLarge: return std::string("便条文件不能大于") + kNoteFileSizeLimitText;
+    case WriteProblem::Oversized: return "文件大得不像它应有的样子，可能已经损坏";
+    case WriteProblem::UntrustedLink: return "这个链接属于别的用户，或者放在别人也能写入的文件夹中";
     case WriteProblem::Other:
     case WriteProblem::None: break;
     }

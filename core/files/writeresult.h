@@ -15,6 +15,7 @@ enum class WriteStep {
     NotAFile,         // something other than a file (a folder) stands in the target's place
     Encode,           // the text holds a character the file's encoding cannot store
     ReadExisting,     // the file there could not be read, so it was not written over
+    FollowLink,       // the target is a symbolic link another user could have put there
 };
 
 // Why, in terms a user can act on; the per-OS code sorts the system's error into one.
@@ -30,6 +31,8 @@ enum class WriteProblem {
     UnstorableNumber,
     ReadDenied,
     TooLarge,  // a note file beyond the size any note has
+    Oversized,      // a small file beyond the size it ever has: damaged
+    UntrustedLink,  // a link owned by another user, or in a folder others may write
     Other,
 };
 

@@ -11,21 +11,6 @@
 
 namespace kivora {
 
-namespace {
-
-// A note file too large to be read holds a note no one could be shown, as does one that
-// cannot be read at all: a save must not replace it with the empty note shown in its stead.
-std::optional<WriteResult> refusalToWriteOverUnshown(const std::filesystem::path &path)
-{
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > kNoteFileSizeLimit)
-        return WriteResult::failure(WriteStep::ReadExisting, path, WriteProblem::TooLarge, {});
-    return refusalToWriteOverUnread(path);
-}
-
-}  // namespace
-
 NoteFile::NoteFile(std::filesystem::path programFolder, const Clock &clock)
     : m_folder(std::move(programFolder)), m_clock(clock)
 {
@@ -63,8 +48,9 @@ NoteSaveResult NoteFile::save(NoteSlot slot, NoteRecord &record) const
         result.note = WriteResult::failure(WriteStep::Open, m_folder, WriteProblem::Other, {});
         return result;
     }
-    // Shown as an empty note, an unreadable one must not be replaced by what was typed there.
-    if (auto refusal = refusalToWriteOverUnshown(pathOf(slot))) {
+    // Shown as an empty note, an unreadable one (or one too large to be read) must not be
+    // replaced by what was typed there.
+    if (auto refusal = refusalToWriteOverUnshown(pathOf(slot), kNoteFileSizeLimit, WriteProblem::TooLarge)) {
         result.note = *refusal;
         return result;
     }

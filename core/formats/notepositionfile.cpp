@@ -3,6 +3,7 @@
 #include "core/files/durablefile.h"
 #include "core/files/filebytes.h"
 #include "core/files/unreadablefile.h"
+#include "core/formats/notesizelimit.h"
 #include "core/text/decimaltext.h"
 
 #include <charconv>
@@ -82,15 +83,20 @@ bool isWholePosition(std::string_view bytes)
 
 NotePosition NotePositionFile::read() const
 {
-    const auto bytes = readSettledFileBytes(m_path, isWholePosition);
-    if (!bytes)
+    const auto bytes = readSettledFileBytes(m_path, isWholePosition, kPositionFileSizeLimit);
+    if (!bytes || bytes->size() > kPositionFileSizeLimit)
         return NotePosition::reset();
     return positionIn(*bytes).value_or(NotePosition::reset());
 }
 
 FileReadState NotePositionFile::readState() const
 {
-    return readStateOf(m_path);
+    return readStateOf(m_path, kPositionFileSizeLimit);
+}
+
+bool NotePositionFile::tooLarge() const
+{
+    return fileLargerThan(m_path, kPositionFileSizeLimit);
 }
 
 WriteResult NotePositionFile::refusedNumber() const
@@ -117,8 +123,8 @@ WriteResult NotePositionFile::writeTypedTop(const std::string &topText, float le
 
 WriteResult NotePositionFile::writeLine(const std::string &line) const
 {
-    // Read as the reset place, an unreadable file would lose the place it holds.
-    if (auto refusal = refusalToWriteOverUnread(m_path))
+    // Read as the reset place, an unreadable or damaged file would lose what it holds.
+    if (auto refusal = refusalToWriteOverUnshown(m_path, kPositionFileSizeLimit))
         return *refusal;
     return replaceFileContents(m_path, line);
 }

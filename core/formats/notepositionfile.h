@@ -22,7 +22,9 @@ public:
     // A missing or unreadable file, or one without two numbers, gives the reset position.
     NotePosition read() const;
     FileReadState readState() const;
-    // A file that is there but cannot be read is never written over.
+    // Beyond the size any place file has: damaged, read as the reset position.
+    bool tooLarge() const;
+    // A file that is there but cannot be read, or is too large, is never written over.
     WriteResult write(const NotePosition &position) const;
     // Top as the user typed it, unchanged; Left in number form. Both values are written
     // or neither: a value the reader could not take back leaves the file as it was.

@@ -1,6 +1,9 @@
 #include "core/formats/settingsrecordfile.h"
 
+#include "core/files/durablefile.h"
 #include "core/files/filebytes.h"
+#include "core/files/unreadablefile.h"
+#include "core/formats/notesizelimit.h"
 
 #include <cerrno>
 #include <cstring>
@@ -36,9 +39,9 @@ std::optional<std::string> SettingsRecordFile::read(SettingsRecord record) const
 {
     createIfMissing();
     // Reading needs no write permission: a read-only program folder still has its settings.
-    const auto bytes = readFileBytes(m_path);
+    const auto bytes = readFileBytes(m_path, kSettingsFileSizeLimit);
     const auto offset = static_cast<std::size_t>(recordOffset(record));
-    if (!bytes || bytes->size() < offset + kSettingsRecordLength)
+    if (!bytes || bytes->size() > kSettingsFileSizeLimit || bytes->size() < offset + kSettingsRecordLength)
         return std::nullopt;
     return bytes->substr(offset, kSettingsRecordLength);
 }
@@ -51,8 +54,14 @@ WriteResult SettingsRecordFile::write(SettingsRecord record, int digit) const
     const std::string text = *keyPart + static_cast<char>('0' + digit);
 
     createIfMissing();
+    // Read as no settings at all, a damaged file would lose what it holds.
+    if (tooLarge())
+        return WriteResult::failure(WriteStep::ReadExisting, m_path, WriteProblem::Oversized, {});
+    const WriteTarget target = writeTargetOf(m_path);
+    if (target.refusal)
+        return *target.refusal;
     errno = 0;
-    const FileHandle file = openFile(m_path, "r+b");
+    const FileHandle file = openFile(target.path, "r+b");
     if (!file)
         return failure(WriteStep::Open);
     // One write at the record's place. Past the end of a short file the file system fills
@@ -62,6 +71,11 @@ WriteResult SettingsRecordFile::write(SettingsRecord record, int digit) const
                          && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size()
                          && std::fflush(file.get()) == 0;
     return written ? WriteResult::success() : failure(WriteStep::Write);
+}
+
+bool SettingsRecordFile::tooLarge() const
+{
+    return fileLargerThan(m_path, kSettingsFileSizeLimit);
 }
 
 WriteResult SettingsRecordFile::failure(WriteStep step) const

@@ -29,6 +29,10 @@ public:
     // The ninth byte when it is a digit, otherwise nothing.
     std::optional<char> characterValue(SettingsRecord record) const;
 
+    // Beyond the size any settings file has: damaged, read as no records and never
+    // written over.
+    bool tooLarge() const;
+
 private:
     void createIfMissing() const;
     WriteResult failure(WriteStep step) const;

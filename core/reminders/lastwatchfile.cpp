@@ -2,22 +2,23 @@
 
 #include "core/files/durablefile.h"
 #include "core/files/filebytes.h"
+#include "core/files/unreadablefile.h"
+#include "core/formats/notesizelimit.h"
 
 #include <cstdio>
 
 namespace kivora {
-namespace {
-
-constexpr size_t kLongestFile = 64;
-
-}  // namespace
-
 LastWatchFile::LastWatchFile(const std::filesystem::path &programFolder) : m_path(programFolder / "lastwatch.dat") {}
+
+bool LastWatchFile::tooLarge() const
+{
+    return fileLargerThan(m_path, kLastWatchFileSizeLimit);
+}
 
 std::optional<LocalDateTime> LastWatchFile::read() const
 {
-    const auto bytes = readFileBytes(m_path, kLongestFile);
-    if (!bytes || bytes->size() > kLongestFile)
+    const auto bytes = readFileBytes(m_path, kLastWatchFileSizeLimit);
+    if (!bytes || bytes->size() > kLastWatchFileSizeLimit)
         return std::nullopt;
     LocalDateTime moment;
     char end = 0;
@@ -36,6 +37,8 @@ WriteResult LastWatchFile::write(const LocalDateTime &moment) const
     char line[48];
     const int length = std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d:%02d\r\n", moment.year, moment.month,
                                      moment.day, moment.hour, moment.minute, moment.second);
+    if (fileLargerThan(m_path, kLastWatchFileSizeLimit))
+        return WriteResult::failure(WriteStep::ReadExisting, m_path, WriteProblem::Oversized, {});
     return replaceFileContents(m_path, std::string_view(line, static_cast<size_t>(length)));
 }
 

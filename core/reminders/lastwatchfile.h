@@ -16,7 +16,10 @@ public:
 
     // Nothing when the file is missing, unreadable or holds no such line.
     std::optional<LocalDateTime> read() const;
+    // A file too large to be one is damaged: it reads as nothing and is never written over.
     WriteResult write(const LocalDateTime &moment) const;
+    bool tooLarge() const;
+    const std::filesystem::path &path() const { return m_path; }
 
 private:
     std::filesystem::path m_path;

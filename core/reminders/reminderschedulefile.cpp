@@ -3,6 +3,7 @@
 #include "core/files/durablefile.h"
 #include "core/files/filebytes.h"
 #include "core/files/unreadablefile.h"
+#include "core/formats/notesizelimit.h"
 
 #include <algorithm>
 #include <string_view>
@@ -68,8 +69,8 @@ ReminderSchedule ReminderScheduleFile::read() const
 {
     ReminderSchedule schedule;
     schedule.entries.fill(kDefaultReminderEntry);
-    const auto bytes = readSettledFileBytes(m_path, isWholeSchedule);
-    if (!bytes)
+    const auto bytes = readSettledFileBytes(m_path, isWholeSchedule, kScheduleFileSizeLimit);
+    if (!bytes || bytes->size() > kScheduleFileSizeLimit)
         return schedule;
     const std::string line = firstLine(*bytes);
     const std::vector<std::string> fields =
@@ -82,13 +83,18 @@ ReminderSchedule ReminderScheduleFile::read() const
 
 FileReadState ReminderScheduleFile::readState() const
 {
-    return readStateOf(m_path);
+    return readStateOf(m_path, kScheduleFileSizeLimit);
+}
+
+bool ReminderScheduleFile::tooLarge() const
+{
+    return fileLargerThan(m_path, kScheduleFileSizeLimit);
 }
 
 WriteResult ReminderScheduleFile::write(const ReminderSchedule &schedule) const
 {
-    // Read as three defaults, an unreadable file would lose the entries it holds.
-    if (auto refusal = refusalToWriteOverUnread(m_path))
+    // Read as three defaults, an unreadable or damaged file would lose what it holds.
+    if (auto refusal = refusalToWriteOverUnshown(m_path, kScheduleFileSizeLimit))
         return *refusal;
     const auto &e = schedule.entries;
     return replaceFileContents(m_path, "\"" + e[0] + "\",\"" + e[1] + "\",\"" + e[2] + "\"\r\n");

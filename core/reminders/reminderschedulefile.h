@@ -33,8 +33,11 @@ public:
     // An unreadable file reads as missing; readState tells them apart.
     ReminderSchedule read() const;
     FileReadState readState() const;
+    // Beyond the size any schedule has: damaged, read as the defaults.
+    bool tooLarge() const;
+    const std::filesystem::path &path() const { return m_path; }
     // All three entries, always; each exactly as given. A file that is there but cannot
-    // be read is never written over.
+    // be read, or is too large, is never written over.
     WriteResult write(const ReminderSchedule &schedule) const;
 
 private:

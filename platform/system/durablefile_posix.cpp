@@ -51,35 +51,54 @@ void syncFolder(const std::filesystem::path &folder)
     }
 }
 
-// A note kept as a symbolic link is replaced where the link points, so the link stays.
-std::filesystem::path followLinks(std::filesystem::path path)
+std::filesystem::path folderOf(const std::filesystem::path &path)
 {
-    std::error_code error;
-    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, error); ++hops) {
+    return path.has_parent_path() ? path.parent_path() : ".";
+}
+
+// Only this user (or root) may add, remove or rename entries of the folder: nobody else
+// can have put a link there, nor swap a file there for one.
+bool folderOnlyOursToChange(const std::filesystem::path &folder)
+{
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 && (status.st_uid == ::geteuid() || status.st_uid == 0)
+           && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool isOurs(const struct stat &status) { return status.st_uid == ::geteuid(); }
+
+// A note kept as a symbolic link is replaced where the link points, so the link stays;
+// but only a link the user made: one another user could have put in its place (theirs,
+// or in a folder others may write) would have the save replace whatever file of the
+// user it names. The folder is judged first, so the link judged is the one followed.
+WriteTarget followOwnLinks(const std::filesystem::path &requested)
+{
+    std::filesystem::path path = requested;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            break;
+        if (!folderOnlyOursToChange(folderOf(path)) || !isOurs(link))
+            return {path, WriteResult::failure(WriteStep::FollowLink, path, WriteProblem::UntrustedLink, {})};
+        std::error_code error;
         const std::filesystem::path target = std::filesystem::read_symlink(path, error);
         if (error)
             break;
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
-    return path;
+    return {path, std::nullopt};
 }
 
-mode_t defaultMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// A new file gets the mode any new file of the user gets; a replaced one keeps its own
-// mode, and its owner where this process may give it away.
+// Notes are private: a new file is the user's alone, whatever the umask lets others
+// read; a replaced one keeps its own mode, and its owner where this process may give it
+// away.
 void takeOverAttributes(int fd, const struct stat *old)
 {
     if (old) {
         [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
         ::fchmod(fd, old->st_mode & 07777);
     } else {
-        ::fchmod(fd, defaultMode());
+        ::fchmod(fd, 0600);
     }
 }
 
@@ -238,7 +257,8 @@ int writeWholeInPlace(int fd, std::string_view bytes)
 // record, old or new, first in the file.
 WriteResult writeInPlace(const std::filesystem::path &target, std::string_view bytes)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    // The links are followed already: one in the target's place now was put there since.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return failed(WriteStep::Open, target, errno);
     lockFile(fd, FileLock::Exclusive);
@@ -251,12 +271,20 @@ WriteResult writeInPlace(const std::filesystem::path &target, std::string_view b
 
 }  // namespace
 
+WriteTarget writeTargetOf(const std::filesystem::path &requested)
+{
+    return followOwnLinks(requested);
+}
+
 WriteResult replaceFileContents(const std::filesystem::path &requested, std::string_view bytes)
 {
-    const std::filesystem::path target = followLinks(requested);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    const WriteTarget followed = followOwnLinks(requested);
+    if (followed.refusal)
+        return *followed.refusal;
+    const std::filesystem::path &target = followed.path;
+    const std::filesystem::path folder = folderOf(target);
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         return failed(WriteStep::NotAFile, target, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
 
@@ -291,8 +319,9 @@ WriteResult replaceFileContents(const std::filesystem::path &requested, std::str
 
 void removeLeftBehindTemporaries(const std::filesystem::path &target)
 {
-    const std::filesystem::path followed = followLinks(target);
-    removeLeftBehindTemporaries(followed.has_parent_path() ? followed.parent_path() : ".", followed);
+    const WriteTarget followed = followOwnLinks(target);
+    if (!followed.refusal)
+        removeLeftBehindTemporaries(folderOf(followed.path), followed.path);
 }
 
 }  // namespace kivora

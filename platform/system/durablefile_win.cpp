@@ -167,6 +167,12 @@ void removeLeftBehindTemporaries(const std::filesystem::path &folder, const std:
 
 }  // namespace
 
+// Links are no way to share a note folder on Windows; the path is its own target.
+WriteTarget writeTargetOf(const std::filesystem::path &target)
+{
+    return {target, std::nullopt};
+}
+
 WriteResult replaceFileContents(const std::filesystem::path &target, std::string_view bytes)
 {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";

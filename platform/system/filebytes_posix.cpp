@@ -3,6 +3,7 @@
 #include "core/files/filelock.h"
 
 #include <cerrno>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,9 +36,35 @@ std::optional<std::string> readFileBytes(const std::filesystem::path &path, size
     return bytes;
 }
 
+namespace {
+
+int openFlags(std::string_view mode)
+{
+    const bool update = mode.find('+') != std::string_view::npos;
+    switch (mode.empty() ? 'r' : mode.front()) {
+    case 'w': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | O_NOFOLLOW;
+    case 'a': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND | O_NOFOLLOW;
+    default: return update ? O_RDWR | O_NOFOLLOW : O_RDONLY;
+    }
+}
+
+}  // namespace
+
+// Written through open(2) rather than fopen, so that a file it makes is the user's alone
+// and a stream that writes never goes through a symbolic link (a link of the user's is
+// followed before, by writeTargetOf).
 FileHandle openFile(const std::filesystem::path &path, const char *mode)
 {
-    return FileHandle(std::fopen(path.c_str(), mode));
+    const int fd = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return FileHandle();
+    std::FILE *file = ::fdopen(fd, mode);
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return FileHandle(file);
 }
 
 }  // namespace kivora

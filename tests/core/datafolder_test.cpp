@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 enum class Access { Writable, ReadOnly };
-enum class Store { Missing, HoldsSchedule, CannotBeMade, None };
+enum class Store { Missing, HoldsSchedule, CannotBeMade, IsAFile, None };
 
 struct ChoiceCase {
     const char *name;
@@ -81,6 +81,10 @@ TEST_P(Choice, TakesTheProgramFolderWhereItIsTheUsersElseTheUsersStore)
     for (const char *name : c.files)
         std::ofstream(programs / name, std::ios::binary) << "default " << name;
     const fs::path store = home / ".local" / "share" / "kivora";
+    if (c.store == Store::IsAFile) {
+        fs::create_directories(store.parent_path());
+        std::ofstream(store, std::ios::binary) << "a file of the user's";
+    }
     if (c.store == Store::HoldsSchedule) {
         fs::create_directories(store);
         std::ofstream(store / "remin.ini", std::ios::binary) << "the user's own";
@@ -97,6 +101,12 @@ TEST_P(Choice, TakesTheProgramFolderWhereItIsTheUsersElseTheUsersStore)
         return chosen == programs ? std::string("programs") : chosen == store ? std::string("store") : chosen.string();
     });
     ASSERT_EQ(outcome, c.chosen);
+    if (c.store == Store::IsAFile) {
+        std::ifstream kept(store, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "a file of the user's");
+        EXPECT_TRUE(fs::is_regular_file(store));
+        return;
+    }
     if (outcome != "store") {
         EXPECT_FALSE(fs::exists(home / ".local")) << "a store made though unused";
         return;
@@ -112,6 +122,8 @@ TEST_P(Choice, TakesTheProgramFolderWhereItIsTheUsersElseTheUsersStore)
     const std::string bytes((std::istreambuf_iterator<char>(schedule)), std::istreambuf_iterator<char>());
     const bool shipsSchedule = std::find(c.files.begin(), c.files.end(), std::string_view("remin.ini")) != c.files.end();
     EXPECT_EQ(bytes, c.store == Store::HoldsSchedule ? "the user's own" : shipsSchedule ? "default remin.ini" : "");
+    if (c.store != Store::HoldsSchedule && shipsSchedule)
+        EXPECT_EQ(modeOf(store / "remin.ini"), "600") << "the copy is the user's alone";
     EXPECT_EQ(std::distance(fs::directory_iterator(store), fs::directory_iterator()),
               c.store == Store::HoldsSchedule || shipsSchedule ? 1 : 0)
         << "only the defaults are copied in, and no temporary stays";
@@ -129,8 +141,30 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"ReadOnlyFolderWithSettings", Access::ReadOnly, {"config.dat"}, Store::Missing, "programs"},
         ChoiceCase{"ReadOnlyFolderWithNotePlace", Access::ReadOnly, {"pset.dat"}, Store::Missing, "programs"},
         ChoiceCase{"StoreCannotBeMade", Access::ReadOnly, {"remin.ini"}, Store::CannotBeMade, "programs"},
+        ChoiceCase{"StoreIsAFile", Access::ReadOnly, {"remin.ini"}, Store::IsAFile, "programs"},
         ChoiceCase{"NoStore", Access::ReadOnly, {"remin.ini"}, Store::None, "programs"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A default file larger than any of the user's files is damaged: the store goes without.
+TEST(DataFolderDefaults, ADamagedDefaultIsNotCopied)
+{
+    TempFolder root;
+    const fs::path programs = root / "programs", store = root / "home" / "kivora";
+    fs::create_directories(programs);
+    std::ofstream(programs / "remin.ini", std::ios::binary) << "\"00000|9:00:00\"\r\n";
+    fs::resize_file(programs / "remin.ini", size_t(1) << 30);
+    fs::permissions(root.path(), fs::perms::all, fs::perm_options::add);
+    fs::create_directories(store.parent_path());
+    fs::permissions(store.parent_path(), fs::perms::all, fs::perm_options::add);
+    test::makeReadOnly(programs);
+    const std::string outcome = test::runUnprivileged([&] {
+        const fs::path chosen = DataFolder::choose(programs, store);
+        return chosen == store ? std::string("store") : chosen.string();
+    });
+    ASSERT_EQ(outcome, "store");
+    EXPECT_FALSE(fs::exists(store / "remin.ini"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(store), fs::directory_iterator()), 0);
+}
 
 }  // namespace
 }  // namespace kivora

@@ -49,6 +49,24 @@ extern "C" int fsync(int fd)
     return real(fd);
 }
 
+// Set, fallocate fails as on a file system that cannot keep room (vfat, some network
+// file systems).
+bool &fallocateUnsupported()
+{
+    static bool unsupported = false;
+    return unsupported;
+}
+
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t length)
+{
+    static auto real = reinterpret_cast<int (*)(int, int, off_t, off_t)>(::dlsym(RTLD_NEXT, "fallocate"));
+    if (fallocateUnsupported()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return real(fd, mode, offset, length);
+}
+
 extern "C" int rename(const char *from, const char *to) noexcept
 {
     static auto real = reinterpret_cast<int (*)(const char *, const char *)>(::dlsym(RTLD_NEXT, "rename"));
@@ -115,7 +133,7 @@ TEST(DurableFile, TheNewContentIsOnTheDiskBeforeItTakesTheName)
     EXPECT_NE(std::find(seen.begin(), renamed, "fsync " + temporary), renamed) << "the temporary file was not flushed before the rename";
 }
 
-TEST(DurableFile, AReplacedFileKeepsItsModeAndANewOneGetsTheUsersDefault)
+TEST(DurableFile, AReplacedFileKeepsItsModeAndANewOneIsTheUsersAlone)
 {
     TempFolder folder;
     for (const mode_t mode : {0600, 0640, 0664}) {
@@ -124,10 +142,10 @@ TEST(DurableFile, AReplacedFileKeepsItsModeAndANewOneGetsTheUsersDefault)
         ASSERT_TRUE(replaceFileContents(folder / "note.dat", "new"));
         EXPECT_EQ(modeOf(folder / "note.dat"), mode) << std::oct << mode;
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    const mode_t mask = ::umask(022);
     ASSERT_TRUE(replaceFileContents(folder / "fresh.dat", "new"));
-    EXPECT_EQ(modeOf(folder / "fresh.dat"), 0666 & ~mask);
+    ::umask(mask);
+    EXPECT_EQ(modeOf(folder / "fresh.dat"), 0600u);
 }
 
 TEST(DurableFile, AReplacedFileKeepsItsOwnerWhereTheProcessMayGiveItAway)
@@ -172,6 +190,7 @@ TEST(DurableFile, AWritableFileInAReadOnlyFolderIsRewrittenInPlace)
     });
     EXPECT_EQ(outcome, "written / refused for lack of permission");
     EXPECT_EQ(folder.readBytes("note.dat"), "new");
+    EXPECT_EQ(modeOf(folder / "note.dat"), 0666u) << "the mode it had";
     EXPECT_EQ(folder.readBytes("locked.dat"), "old");
     EXPECT_EQ(entriesIn(folder.path()), 2u);
 }
@@ -214,8 +233,7 @@ TEST(DurableFile, ASaveInPlaceThatDoesNotFitKeepsTheOldFileWhole)
     }
 }
 
-// The same on a real disk that is full: a small file system of its own, filled up.
-TEST(DurableFile, ASaveInPlaceOnAFullDiskKeepsTheOldFileWhole)
+void saveInPlaceOnAFullDisk()
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "mounting a small file system to fill needs root; the size-limit test covers the rest";
@@ -250,6 +268,20 @@ TEST(DurableFile, ASaveInPlaceOnAFullDiskKeepsTheOldFileWhole)
     std::ifstream note(disk / "note.dat", std::ios::binary);
     const std::string left(std::istreambuf_iterator<char>(note), {});
     EXPECT_TRUE(left == old) << "left " << left.size() << " bytes starting " << left.substr(0, 8);
+}
+
+// The same on a real disk that is full: a small file system of its own, filled up, that
+// keeps room for a file's new length or (fallocate failing) cannot.
+TEST(DurableFile, ASaveInPlaceOnAFullDiskKeepsTheOldFileWhole)
+{
+    for (const bool keepsRoom : {true, false}) {
+        SCOPED_TRACE(keepsRoom ? "room kept" : "no fallocate");
+        fallocateUnsupported() = !keepsRoom;
+        saveInPlaceOnAFullDisk();
+        fallocateUnsupported() = false;
+        if (HasFatalFailure() || IsSkipped())
+            return;
+    }
 }
 
 // A save killed between making its temporary file and renaming it leaves the temporary;

@@ -1,5 +1,6 @@
 #include "core/formats/notechoice.h"
 #include "core/formats/settingsrecordfile.h"
+#include "tests/support/processio.h"
 #include "tests/support/tempfolder.h"
 #ifndef _WIN32
 #include "tests/support/unprivileged.h"
@@ -127,13 +128,7 @@ TEST(SettingsRecordFile, AReadOnlyFolderStillGivesItsRecords)
 // Bytes this process has handed to the kernel for writing so far.
 long long bytesWrittenByThisProcess()
 {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "wchar:")
-            return value;
-    return -1;
+    return test::processIoCount("wchar:");
 }
 
 // Padding the gap itself would wipe a record the other program writes into it meanwhile.

@@ -6,11 +6,16 @@
 # the clipboard, appends to it and saves. Whatever the fault:
 #  - the program starts, shows its window and does not crash;
 #  - the note it shows is the current note's text, or empty where that note could not be read;
-#  - the save either lands (the shown note's file holds the shown text plus the addition,
-#    every other note file keeps its bytes) or says so in a "注意" box (nothing changed);
+#  - the save either lands (the shown note's file holds the shown text plus the addition
+#    and keeps its mode, or has mode 600 where it is new; every other note file keeps its bytes) or says so in a "注意" box (nothing changed);
 #  - the expected outcome of the row holds: "saved", or "notice" (a failed save reported;
 #    also where no note is shown, and where the note's file exists but cannot be read, which
 #    a save must not write over). A save that does nothing and says nothing always fails.
+# A "huge" file (the right first line, then sparse to 1 GiB) is told of at the start in a
+# notice naming it, read no further than its bound (the program reads less than 64 MiB
+# in all, through a right press on the note window's pin) and left as it was. A note
+# "planted" by another user, in a folder everyone may write (1777), as a link to a file of
+# the test user's, is shown but its save refused, and the file it names kept.
 # Usage: companion_files_e2e.sh PROGRAM_FOLDER
 source "$(dirname "$0")/e2e_lib.sh"
 built=$1
@@ -30,8 +35,10 @@ rows=(
   "kv2       pset.dat    empty      1 saved"
   "kv2       pset.dat    truncated  1 saved"
   "kv2       pset.dat    unreadable 1 saved"
+  "kv2       pset.dat    huge       2 saved"
   "kv2       kvhelp.chm  missing    1 saved"
   "kv2       folder      unwritable 2 notice"
+  "kv2       note2.dat   planted    1 notice"
   "quillary2 config.dat  missing    1 notice"
   "quillary2 config.dat  empty      1 notice"
   "quillary2 config.dat  truncated  1 notice"
@@ -45,6 +52,7 @@ rows=(
   "quillary2 remin.ini   empty      1 saved"
   "quillary2 remin.ini   truncated  1 saved"
   "quillary2 remin.ini   unreadable 2 saved"
+  "quillary2 remin.ini   huge       1 saved"
   "quillary2 doorbell.wav missing   1 saved"
   "quillary2 kvhelp.chm  missing    1 saved"
   "quillary2 readme.txt  empty      1 saved"
@@ -70,7 +78,36 @@ spoil() {
     truncated) head -c $(($(stat -c %s "$path") / 2)) "$path" > "$path.cut"; mv "$path.cut" "$path"; give_to_user "$path" ;;
     unreadable) chown 0:0 "$path"; chmod 600 "$path" ;;
     unwritable) make_read_only "$1" ;;
+    huge) truncate -s 1G "$path" ;;
+    planted) plant_link "$1" "$2" ;;
   esac
+}
+
+# plant_link FOLDER FILE: FOLDER becomes writable by everyone (1777), and FILE in it a
+# symbolic link that another user made to the test user's own copy of it. As root that
+# user is one of its own (uid 65533); otherwise only the folder stands for the danger.
+planted_target="$e2e_home/kept.dat"
+plant_link() {
+  mv "$1/$2" "$planted_target"
+  give_to_user "$planted_target"
+  chmod 1777 "$1"
+  local planter=()
+  [ "$(id -u)" -eq 0 ] && planter=(setpriv --reuid=65533 --regid=65533 --clear-groups)
+  "${planter[@]}" ln -s "$planted_target" "$1/$2"
+}
+
+# Bytes a process has read so far (through read(2) and its kin).
+bytes_read() { awk '/^rchar:/ { print $2 }' "/proc/$1/io"; }
+# file_state FILE: its size, change time and first 4 KiB, where a file can be kept whole.
+file_state() { stat -c '%s %Y %Z' "$1"; head -c 4096 "$1" | md5sum; }
+
+# expect_damage_notice WHAT FILE: a notice naming FILE comes at the start; it is dismissed.
+expect_damage_notice() {
+  local notice text
+  notice=$(find_notice) || fail "$1: no notice named the damaged $2"
+  text=$(notice_text "$notice")
+  [[ "$text" == *"$2"*"大于"*"KB"* ]] || fail "$1: the notice said: $text"
+  dismiss_notice "$notice" || fail "$1: the notice of the damaged $2 stayed"
 }
 
 # The copy ends in a mark typed after the text, so an empty note copies something too.
@@ -109,6 +146,9 @@ for row in "${rows[@]}"; do
   folder=$(companion_fixture "row $row_number")
   spoil "$folder" "$file" "$fault"
   before=$(file_sums "$folder")
+  [ "$fault" = huge ] && huge_before=$(file_state "$folder/$file")
+  # The mode the saved note is to have: the one it has, or the user's alone for a new one.
+  note_mode=$(stat -c %a "$folder/note2.dat" 2>/dev/null || echo 600)
 
   start_program program_pid QT_SCALE_FACTOR="$factor" "$folder/$program"
   wait_until 60 program_window_shown "$program" || {
@@ -118,6 +158,13 @@ for row in "${rows[@]}"; do
   window=$(program_window "$program")
   read -r x y < <(window_position "$window")
   tx=$((x + ${text_x[$program]} * factor)) ty=$((y + ${text_y[$program]} * factor))
+  if [ "$fault" = huge ]; then
+    expect_damage_notice "$what" "$file"
+    # A press on the pin stores the window's place (here refused, silently: told once).
+    [ "$program" = kv2 ] && xdotool mousemove $((x + 107 * factor)) $((y + 17 * factor)) sleep 0.3 click 3 sleep 0.5
+    read_so_far=$(bytes_read "$program_pid")
+    [ "$read_so_far" -lt $((64 << 20)) ] || fail "$what: read $read_so_far bytes"
+  fi
 
   # The note it shows, with the mark typed after it (a note window takes typing once
   # double-clicked), copied and the mark taken away again.
@@ -138,7 +185,7 @@ for row in "${rows[@]}"; do
   # Without record 4 no note is shown; without a readable note 2 an empty one.
   expected_slot=2
   [ "$file" = config.dat ] && expected_slot=0
-  [ "$file" = note2.dat ] && [ "$fault" != truncated ] && expected_slot=0
+  [ "$file" = note2.dat ] && [ "$fault" != truncated ] && [ "$fault" != planted ] && expected_slot=0
   [ "$shown_slot" -eq "$expected_slot" ] || fail "$what: shows note $shown_slot ('$shown') instead of $expected_slot"
 
   # An addition, saved.
@@ -158,12 +205,21 @@ for row in "${rows[@]}"; do
       changed=$(diff <(echo "$before") <(file_sums "$folder") | grep -c '^>' || true)
 
       [ "$changed" -eq 1 ] || fail "$what: the save changed $changed note files"
-      saved_text=$(iconv -f GB18030 -t UTF-8 "$folder/${note_names[$((shown_slot == 0 ? 2 : shown_slot))]}" 2>/dev/null | cut -d'"' -f4)
-      [ "$saved_text" = "$shown plus" ] || fail "$what: the saved note holds '$saved_text' after showing '$shown'" ;;
+      saved_file="$folder/${note_names[$((shown_slot == 0 ? 2 : shown_slot))]}"
+      saved_text=$(iconv -f GB18030 -t UTF-8 "$saved_file" 2>/dev/null | cut -d'"' -f4)
+      [ "$saved_text" = "$shown plus" ] || fail "$what: the saved note holds '$saved_text' after showing '$shown'"
+      [ "$(stat -c %a "$saved_file")" = "$note_mode" ] || fail "$what: the saved note has mode $(stat -c %a "$saved_file"), not $note_mode" ;;
     *)
-      [ "$(file_sums "$folder")" = "$before" ] || fail "$what: a note file changed although the save said it failed" ;;
+      [ "$(file_sums "$folder")" = "$before" ] || fail "$what: a note file changed although the save said it failed ($(notice_text "$(notice_window)"))" ;;
   esac
   [ "$outcome" = "$expected" ] || fail "$what: shows note $shown_slot, the save was '$outcome', expected '$expected'"
+  if [ "$fault" = huge ]; then
+    [ "$(file_state "$folder/$file")" = "$huge_before" ] || fail "$what: the damaged $file was written over"
+  fi
+  if [ "$fault" = planted ]; then
+    [ -L "$folder/$file" ] || fail "$what: the planted link was replaced"
+    [[ "$(notice_text "$(notice_window)")" == *"符号链接"* ]] || fail "$what: the notice did not name the link"
+  fi
   echo "ok: $what: shows note $shown_slot, save $outcome"
 
   kill -KILL "$program_pid" 2>/dev/null || true

@@ -135,7 +135,8 @@ give_to_user() {
 make_read_only() {
   if [ "$(id -u)" -eq 0 ]; then
     chown -R 0:0 "$1"
-    chmod -R go-w "$1"
+    # The programs make their files readable by their owner alone.
+    chmod -R go-w,go+rX "$1"
   else
     chmod -R a-w "$1"
   fi

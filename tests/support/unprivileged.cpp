@@ -68,7 +68,9 @@ void makeReadOnly(const std::filesystem::path &path)
 void makeWritableByAll(const std::filesystem::path &path)
 {
     using std::filesystem::perms;
-    std::filesystem::permissions(path, perms::owner_write | perms::group_write | perms::others_write,
+    // The programs make their files readable by their user alone; the child is another.
+    std::filesystem::permissions(path, perms::owner_read | perms::owner_write | perms::group_read | perms::group_write
+                                           | perms::others_read | perms::others_write,
                                  std::filesystem::perm_options::add);
 }
 

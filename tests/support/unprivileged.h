@@ -14,7 +14,7 @@ std::string runUnprivileged(const std::function<std::string()> &body);
 // Takes write permission from everyone on a folder or file (root still writes; a child of
 // runUnprivileged does not).
 void makeReadOnly(const std::filesystem::path &path);
-// Lets everyone write a file, so an unprivileged child may write it.
+// Lets everyone read and write a file, so an unprivileged child may use it.
 void makeWritableByAll(const std::filesystem::path &path);
 
 }  // namespace kivora::test
