@@ -122,8 +122,9 @@ TEST_P(Choice, TakesTheProgramFolderWhereItIsTheUsersElseTheUsersStore)
     const std::string bytes((std::istreambuf_iterator<char>(schedule)), std::istreambuf_iterator<char>());
     const bool shipsSchedule = std::find(c.files.begin(), c.files.end(), std::string_view("remin.ini")) != c.files.end();
     EXPECT_EQ(bytes, c.store == Store::HoldsSchedule ? "the user's own" : shipsSchedule ? "default remin.ini" : "");
-    if (c.store != Store::HoldsSchedule && shipsSchedule)
+    if (c.store != Store::HoldsSchedule && shipsSchedule) {
         EXPECT_EQ(modeOf(store / "remin.ini"), "600") << "the copy is the user's alone";
+    }
     EXPECT_EQ(std::distance(fs::directory_iterator(store), fs::directory_iterator()),
               c.store == Store::HoldsSchedule || shipsSchedule ? 1 : 0)
         << "only the defaults are copied in, and no temporary stays";

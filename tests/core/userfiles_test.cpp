@@ -212,8 +212,9 @@ TEST(UserFiles, ALinkAnotherUserCouldHavePlacedIsNeverWrittenThrough)
             } else {
                 fs::create_symlink(kept, folder / kind.file);
             }
-            if (c.link == Link::OtherUsersInPrivateFolder)
+            if (c.link == Link::OtherUsersInPrivateFolder) {
                 ASSERT_EQ(::lchown((folder / kind.file).c_str(), 65534, 65534), 0);
+            }
 
             const WriteResult written = kind.write(folder);
             EXPECT_TRUE(fs::is_symlink(folder / kind.file));
