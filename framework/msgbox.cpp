@@ -3,12 +3,29 @@
 #include "core/formats/notesizelimit.h"
 #include "framework/programend.h"
 #include "framework/programinfo.h"
+#include "framework/screenplacement.h"
 
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QTimer>
 
 namespace kivora {
 namespace {
+
+// Stands in the middle of the window it belongs to. Placed once its size is final (the
+// box sizes itself as it shows) and before it is mapped.
+class OwnedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+            ScreenPlacement::centreOnOwner(this, parentWidget());
+    }
+};
 
 MsgBox::Presenter &presenter()
 {
@@ -25,7 +42,7 @@ MsgBoxRequest MsgBox::request(const QString &text, MsgBoxStyle style, const QStr
 
 std::unique_ptr<QMessageBox> MsgBox::build(QWidget *parent, const MsgBoxRequest &request)
 {
-    auto box = std::make_unique<QMessageBox>(parent);
+    auto box = std::make_unique<OwnedMessageBox>(parent);
     box->setWindowTitle(request.title);
     box->setText(request.text);
     // Notices name files and folders: their words can be selected and copied.

@@ -1,5 +1,7 @@
 #include "framework/screenplacement.h"
 
+#include "platform/window/windowposition.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
@@ -60,6 +62,21 @@ void ScreenPlacement::keepOnScreen(QWidget *window)
     const QPoint kept = keptOnScreen(frame, screen->availableGeometry());
     if (kept != frame.topLeft())
         window->move(kept);
+}
+
+void ScreenPlacement::centreOnOwner(QWidget *window, const QWidget *owner)
+{
+    if (!owner || !owner->window()->isVisible())
+        return;
+    owner = owner->window();
+    // Where the window system has the owner: Qt may not have heard of a move yet.
+    const QRect ownerArea(windowScreenPosition(owner), owner->size());
+    QRect frame(QPoint(), window->size().grownBy(expectedFrameMargins(window)));
+    frame.moveCenter(ownerArea.center());
+    const QScreen *screen = QGuiApplication::screenAt(ownerArea.center());
+    if (!screen)
+        screen = owner->screen();
+    window->move(screen ? keptOnScreen(frame, screen->availableGeometry()) : frame.topLeft());
 }
 
 }  // namespace kivora

@@ -19,6 +19,10 @@ public:
     static QPoint keptOnScreen(const QRect &frame, const QRect &area);
     // Moves a top-level window about to show so that its frame is wholly on its screen.
     static void keepOnScreen(QWidget *window);
+    // Moves a window about to show (a message box) to the middle of its owner's window,
+    // wholly on the owner's screen, where window managers might put it in a corner. An
+    // owner not shown leaves the place to the window system.
+    static void centreOnOwner(QWidget *window, const QWidget *owner);
 
 private:
     static QMargins expectedFrameMargins(const QWidget *window);

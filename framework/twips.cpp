@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kivora {
@@ -22,6 +23,15 @@ double perPixel(double dpi)
     return kTwipsPerInch / (dpi > 0 ? dpi : kDefaultDpi);
 }
 
+// A place read from a file may be any float: beyond what a window can stand at, it is
+// held at the farthest pixel rather than rounded out of range.
+int roundedPixels(double pixels)
+{
+    if (std::isnan(pixels))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(pixels, -Twips::kFarthestPixel, Twips::kFarthestPixel)));
+}
+
 }  // namespace
 
 double Twips::perPixelX(const QScreen *screen)
@@ -38,12 +48,12 @@ double Twips::perPixelY(const QScreen *screen)
 
 int Twips::toPixelsX(double twips, const QScreen *screen)
 {
-    return static_cast<int>(std::lround(twips / perPixelX(screen)));
+    return roundedPixels(twips / perPixelX(screen));
 }
 
 int Twips::toPixelsY(double twips, const QScreen *screen)
 {
-    return static_cast<int>(std::lround(twips / perPixelY(screen)));
+    return roundedPixels(twips / perPixelY(screen));
 }
 
 double Twips::fromPixelsX(int pixels, const QScreen *screen)

@@ -9,6 +9,9 @@ namespace kivora {
 // turns them into pixels (15 twips a pixel at 96 dots per inch).
 class Twips {
 public:
+    // The farthest a window may stand from the screen's corner, in pixels (Qt's widest
+    // widget): twips beyond it give this many pixels, of either sign; NaN gives 0.
+    static constexpr double kFarthestPixel = 16777215.0;
     static double perPixelX(const QScreen *screen = nullptr);
     static double perPixelY(const QScreen *screen = nullptr);
     static int toPixelsX(double twips, const QScreen *screen = nullptr);

@@ -4,6 +4,7 @@
 
 #include "app/companiondocument.h"
 #include "app/notefilewatcher.h"
+#include "core/formats/notechoice.h"
 #include "core/formats/notepositionfile.h"
 #include "core/formats/notesizelimit.h"
 #include "core/formats/settingsrecordfile.h"
@@ -181,9 +182,9 @@ void Form1::createMenus()
 {
     munfile = menuBar->addMenu(QStringLiteral("文件(&F)"));
     munload = munfile->addMenu(QStringLiteral("载入(&L)"));
-    munpaper1 = munload->addAction(QStringLiteral("便条一"), this, [this] { LoadSlot(1); });
-    munpaper2 = munload->addAction(QStringLiteral("便条二"), this, [this] { LoadSlot(2); });
-    munpaper3 = munload->addAction(QStringLiteral("便条三"), this, [this] { LoadSlot(3); });
+    munpaper1 = munload->addAction(QStringLiteral("便条一"), this, [this] { chooseNote(1); });
+    munpaper2 = munload->addAction(QStringLiteral("便条二"), this, [this] { chooseNote(2); });
+    munpaper3 = munload->addAction(QStringLiteral("便条三"), this, [this] { chooseNote(3); });
     munsave = munfile->addAction(QStringLiteral("保存(&S)"), this, &Form1::SaveNote);
     munsave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     munfile->addSeparator();
@@ -303,9 +304,8 @@ void Form1::applyStartRecords()
         m_state->setVisibility(MainWindowState::Visibility::Shown);
     }
     m_forms->logOnStart().takeNoteStartFromRecord();
-    m_editSlot = static_cast<std::int16_t>(records.numericValue(SettingsRecord::CurrentNote));
-    if (isNoteSlot(m_editSlot))
-        LoadSlot(m_editSlot);
+    // A first start (no note named yet) opens on note 1, ready to be written and saved.
+    LoadSlot(currentNoteOrFirst(records));
     // The reminder watch runs while record 5 names a reminder.
     m_forms->armWatch();
     m_forms->lateRings().startIsOver();
@@ -341,9 +341,9 @@ void Form1::onTreeView1Click()
     if (!node)
         return;
     switch (node->data(0, Qt::UserRole).toInt()) {
-    case 2: LoadSlot(1); break;
-    case 3: LoadSlot(2); break;
-    case 4: LoadSlot(3); break;
+    case 2: chooseNote(1); break;
+    case 3: chooseNote(2); break;
+    case 4: chooseNote(3); break;
     case 5: onSettingsClick(); break;
     case 6: onViewNoteClick(); break;
     default: break;

@@ -95,6 +95,9 @@ public:
     QAction *munsysexit = nullptr;
 
     void LoadSlot(int slot);
+    // Loads a note the user picked (menu or tree), after asking when the editor holds
+    // unsaved text.
+    void chooseNote(NoteSlot slot);
     // False when the note could not be written; the user has been told why.
     bool SaveNote();
     void HideToTray();
@@ -150,6 +153,8 @@ private:
     bool writeNote(bool reportSaved);
     void applyNoteFont();
     bool userAgreesToReplaceEdits();
+    bool userAgreesToReplaceEdits(const QString &question);
+    void selectTreeNodeOf(NoteSlot slot);
     void hideWindow();
     void showWindow();
     TrayData trayData(const QString &balloon) const;

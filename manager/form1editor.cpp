@@ -12,6 +12,7 @@
 #include "framework/programend.h"
 
 #include <QPlainTextEdit>
+#include <QTreeWidget>
 
 namespace kivora::manager {
 namespace {
@@ -89,12 +90,41 @@ void Form1::onNoteSavedElsewhere(NoteSlot slot)
     setStatus(QStringLiteral("便条%1已在便条窗口中修改，已重新载入").arg(noteNumeral(slot)));
 }
 
+void Form1::chooseNote(NoteSlot slot)
+{
+    // Typed words are dropped only when the user says so.
+    if (hasUnsavedText()) {
+        const QString question = QStringLiteral("便条%1有未保存的修改。要载入便条%2吗？\r\n"
+                                                "选“是”将载入便条%2，这里未保存的修改将会丢失；"
+                                                "选“否”将保留这里的修改。")
+                                     .arg(noteNumeral(m_editSlot), noteNumeral(slot));
+        if (!userAgreesToReplaceEdits(question)) {
+            selectTreeNodeOf(m_editSlot);
+            return;
+        }
+    }
+    LoadSlot(slot);
+}
+
+// After a No the tree points at the note still in the editor, not at the one refused.
+void Form1::selectTreeNodeOf(NoteSlot slot)
+{
+    QTreeWidgetItem *root = TreeView1->topLevelItem(0);
+    for (int child = 0; root && child < root->childCount(); ++child)
+        if (root->child(child)->data(0, Qt::UserRole).toInt() == slot + 1)
+            TreeView1->setCurrentItem(root->child(child));
+}
+
 bool Form1::userAgreesToReplaceEdits()
 {
-    const QString question = QStringLiteral("便条%1已在便条窗口中修改并保存。要载入新内容吗？\r\n"
-                                            "选“是”将载入新内容，这里未保存的修改将会丢失；"
-                                            "选“否”将保留这里的修改。")
-                                 .arg(noteNumeral(m_editSlot));
+    return userAgreesToReplaceEdits(QStringLiteral("便条%1已在便条窗口中修改并保存。要载入新内容吗？\r\n"
+                                                   "选“是”将载入新内容，这里未保存的修改将会丢失；"
+                                                   "选“否”将保留这里的修改。")
+                                        .arg(noteNumeral(m_editSlot)));
+}
+
+bool Form1::userAgreesToReplaceEdits(const QString &question)
+{
     m_askingToFollow = true;
     const MsgBoxAnswer answer = MsgBox::show(this, question, MsgBoxStyle::YesNoQuestion, QStringLiteral("提示"));
     m_askingToFollow = false;

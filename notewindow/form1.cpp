@@ -85,7 +85,7 @@ Form1::Form1(const NoteWindowServices &services)
     createControls();
     m_noteWatch = new NoteFileWatcher(m_services.dataFolder, this);
     connect(m_noteWatch, &NoteFileWatcher::savedElsewhere, this, &Form1::onNoteSavedElsewhere);
-    m_pinDrag = new PinDrag(this, [this] { storePosition(); });
+    m_pinDrag = new PinDrag(this, [this](bool moved) { storePosition(moved); });
     Timer1 = addTimer(kHoverIntervalMs, true);
     connect(Timer1, &FormTimer::timer, this, &Form1::onTimer1Timer);
 }
@@ -188,8 +188,9 @@ void Form1::onLoad()
         return;
     }
     const NotePositionFile placeFile(m_services.dataFolder);
-    const NotePosition position = placeFile.read();
-    move(Twips::toPixelsX(position.left), Twips::toPixelsY(position.top));
+    m_storedPosition = placeFile.read();
+    move(Twips::toPixelsX(m_storedPosition.left), Twips::toPixelsY(m_storedPosition.top));
+    placeOnShow();
     // Once placed: the window system learns the place with the window itself.
     keepOffTaskbar(this);
 
@@ -199,13 +200,11 @@ void Form1::onLoad()
     if (!m_services.damagedFilesTold)
         MsgBox::warnSoon(this, tooLargeFilesNotice({{placeFile.path(), kPositionFileSizeLimit},
                                                     {records.path(), kSettingsFileSizeLimit}}));
-    const auto slot = m_services.reminderNote ? m_services.reminderNote : noteToOpen(records);
+    const NoteSlot slot = m_services.reminderNote ? *m_services.reminderNote : noteToOpen(records);
     takeReminderHandOver(records);
-    if (slot) {
-        m_shownSlot = *slot;
-        showNoteContent(*slot);
-        markShownLabel(*slot);
-    }
+    m_shownSlot = slot;
+    showNoteContent(slot);
+    markShownLabel(slot);
     applyAppearance();
     const LocalDateTime now = m_services.clock->now();
     Label6->setText(fromUtf8(tipLineFor(now.hour, now.second)));
@@ -352,7 +351,7 @@ void Form1::onImage1MouseDown(Qt::MouseButtons buttons, const QPoint &globalPos)
     if (buttons == Qt::LeftButton)
         m_pinDrag->press(globalPos);  // the position is stored when the drag ends
     else
-        storePosition();
+        storePosition(false);
 }
 
 QPoint Form1::resetPlace()
@@ -361,29 +360,34 @@ QPoint Form1::resetPlace()
     return {Twips::toPixelsX(reset.left), Twips::toPixelsY(reset.top)};
 }
 
-// The stored place as it is, unless it would leave the note on no screen at all.
+// Wholly on a screen, whatever place is stored; the stored place itself stays.
 void Form1::placeOnShow()
 {
-    QList<QRect> screens;
+    QList<NotePlacement::Screen> screens;
     for (const QScreen *screen : QGuiApplication::screens())
-        screens.append(screen->geometry());
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    const QPoint shown = NotePlacement::shownAt(QRect(pos(), size()), resetPlace(), screens,
-                                                primary ? primary->availableGeometry() : QRect());
+        screens.append({screen->geometry(), screen->availableGeometry()});
+    const QPoint shown = NotePlacement::shownAt(QRect(pos(), size()), resetPlace(), screens);
     if (shown != pos())
         move(shown);
 }
 
 void Form1::onImage1DblClick()
 {
-    const NotePosition reset = NotePosition::reset();
     move(resetPlace());
-    // The window system moves the window a moment later; store where it is going.
-    writePosition(reset);
+    placeOnShow();
+    // The window system moves the window a moment later; store where it is going. The
+    // reset place is stored as such, even where this screen shows it elsewhere.
+    writePosition(NotePosition::reset());
 }
 
-void Form1::storePosition()
+// A press that moved nothing rewrites the place as stored: where the window was put to
+// keep it on the screen is not the user's choice.
+void Form1::storePosition(bool moved)
 {
+    if (!moved) {
+        writePosition(m_storedPosition);
+        return;
+    }
     const QPoint pixels = screenPosition();
     writePosition({static_cast<float>(Twips::fromPixelsY(pixels.y())),
                    static_cast<float>(Twips::fromPixelsX(pixels.x()))});
@@ -391,6 +395,7 @@ void Form1::storePosition()
 
 void Form1::writePosition(const NotePosition &position)
 {
+    m_storedPosition = position;
     // Losing the window's place is not worth interrupting the user for; but a place file
     // that cannot be read is kept rather than written over, and the user hears why, once.
     const WriteResult written = NotePositionFile(m_services.dataFolder).write(position);
@@ -444,12 +449,6 @@ void Form1::onText1KeyUp(int key, Qt::KeyboardModifiers modifiers)
 
 void Form1::saveAndReload()
 {
-    if (!isNoteSlot(m_shownSlot)) {
-        // No note to save into: keep the typed words on screen rather than reload them away.
-        MsgBox::show(this, QStringLiteral("还没有选择便条，文字没有保存。请先点下面的1、2或3选一张便条。"),
-                     MsgBoxStyle::OkWarning, QStringLiteral("注意"));
-        return;
-    }
     // A note not saved keeps the user's words on screen, still editable, rather than
     // reloading the old note as if it had been saved.
     const NoteSaver saver(this, NoteFile(m_services.dataFolder, *m_services.clock), *m_noteWatch);

@@ -91,7 +91,7 @@ private:
     void setAlpha(int alpha);
     QPoint screenPosition() const;
     static QPoint resetPlace();
-    void storePosition();
+    void storePosition(bool moved);
     void writePosition(const NotePosition &position);
     void saveAndReload();
     void leaveEditMode();
@@ -100,6 +100,8 @@ private:
     NoteWindowServices m_services;
     PinDrag *m_pinDrag = nullptr;
     NoteSlot m_shownSlot = 0;
+    // The place as stored in pset.dat (or the reset place), not always where it shows.
+    NotePosition m_storedPosition;
     // The note as last loaded, in the note window's own types: whole-point font size.
     NoteRecord m_note;
     std::int16_t m_fontPoints = 0;

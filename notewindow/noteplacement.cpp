@@ -2,25 +2,43 @@
 
 #include "framework/screenplacement.h"
 
-#include <algorithm>
-
 namespace kivora::notewindow {
+namespace {
 
-bool NotePlacement::isOnAnyScreen(const QRect &window, const QList<QRect> &screens)
+qint64 overlap(const QRect &a, const QRect &b)
 {
-    return std::any_of(screens.begin(), screens.end(), [&](const QRect &screen) { return screen.intersects(window); });
+    const QRect common = a.intersected(b);
+    return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
 }
 
-QPoint NotePlacement::shownAt(const QRect &stored, const QPoint &resetPlace, const QList<QRect> &screens,
-                              const QRect &primaryArea)
+}  // namespace
+
+const NotePlacement::Screen *NotePlacement::screenHolding(const QRect &window, const QList<Screen> &screens)
 {
-    // Without screens to go by (none reported yet) nothing is known to be off.
-    if (screens.isEmpty() || isOnAnyScreen(stored, screens))
+    const Screen *holding = nullptr;
+    qint64 most = 0;
+    for (const Screen &screen : screens) {
+        if (const qint64 shared = overlap(window, screen.geometry); shared > most) {
+            most = shared;
+            holding = &screen;
+        }
+    }
+    return holding;
+}
+
+QPoint NotePlacement::shownAt(const QRect &stored, const QPoint &resetPlace, const QList<Screen> &screens)
+{
+    if (screens.isEmpty())
         return stored.topLeft();
-    const QRect reset(resetPlace, stored.size());
-    if (isOnAnyScreen(reset, screens) || primaryArea.isEmpty())
-        return resetPlace;
-    return ScreenPlacement::keptOnScreen(reset, primaryArea);
+    QRect shown = stored;
+    const Screen *screen = screenHolding(shown, screens);
+    if (!screen) {
+        shown.moveTopLeft(resetPlace);
+        screen = screenHolding(shown, screens);
+    }
+    const Screen &chosen = screen ? *screen : screens.first();
+    const QRect area = chosen.available.isEmpty() ? chosen.geometry : chosen.available;
+    return ScreenPlacement::keptOnScreen(shown, area);
 }
 
 }  // namespace kivora::notewindow

@@ -16,12 +16,12 @@ constexpr int kSettleMs = 300;
 
 }  // namespace
 
-PinDrag::PinDrag(QWidget *window, std::function<void()> storePosition)
+PinDrag::PinDrag(QWidget *window, std::function<void(bool moved)> storePosition)
     : QObject(window), m_window(window), m_storePosition(std::move(storePosition))
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
-    connect(&m_settle, &QTimer::timeout, this, [this] { m_storePosition(); });
+    connect(&m_settle, &QTimer::timeout, this, [this] { m_storePosition(true); });
 }
 
 void PinDrag::press(const QPoint &globalPos)
@@ -65,8 +65,9 @@ void PinDrag::release()
 {
     // A click without a drag stores the unchanged position, as the end of a drag would.
     if (m_mode == Mode::Pressed || m_mode == Mode::OwnDrag) {
+        const bool moved = m_mode == Mode::OwnDrag;
         m_mode = Mode::Idle;
-        m_storePosition();
+        m_storePosition(moved);
     }
 }
 

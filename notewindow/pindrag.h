@@ -20,7 +20,8 @@ class PinDrag : public QObject {
     Q_OBJECT
 
 public:
-    PinDrag(QWidget *window, std::function<void()> storePosition);
+    // `storePosition` learns whether the window was dragged or only clicked.
+    PinDrag(QWidget *window, std::function<void(bool moved)> storePosition);
 
     void press(const QPoint &globalPos);
     void pointerMoved(const QPoint &globalPos);
@@ -35,7 +36,7 @@ private:
     void startDrag(const QPoint &globalPos);
 
     QWidget *m_window;
-    std::function<void()> m_storePosition;
+    std::function<void(bool moved)> m_storePosition;
     QTimer m_settle;
     QPoint m_pressPos;
     QPoint m_grabOffset;

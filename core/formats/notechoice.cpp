@@ -2,11 +2,17 @@
 
 namespace kivora {
 
-std::optional<NoteSlot> noteToOpen(const SettingsRecordFile &settings)
+NoteSlot currentNoteOrFirst(const SettingsRecordFile &settings)
 {
-    const bool forReminder = settings.numericValue(SettingsRecord::ShowReminderNote) == 1;
-    const SettingsRecord chosen = forReminder ? SettingsRecord::ReminderNote : SettingsRecord::CurrentNote;
-    return noteSlotFromDigit(settings.characterValue(chosen));
+    return noteSlotFromDigit(settings.characterValue(SettingsRecord::CurrentNote)).value_or(kFirstNoteSlot);
+}
+
+NoteSlot noteToOpen(const SettingsRecordFile &settings)
+{
+    if (settings.numericValue(SettingsRecord::ShowReminderNote) == 1)
+        if (const auto reminded = noteSlotFromDigit(settings.characterValue(SettingsRecord::ReminderNote)))
+            return *reminded;
+    return currentNoteOrFirst(settings);
 }
 
 }  // namespace kivora

@@ -147,14 +147,14 @@ TEST(SettingsRecordFile, AWritePastTheEndHandsOverOnlyItsOwnNineBytes)
 struct ChoiceCase {
     const char *name;
     std::string fileBytes;
-    std::optional<NoteSlot> expected;
+    NoteSlot expected;
 };
 
 void PrintTo(const ChoiceCase &c, std::ostream *os) { *os << c.name; }
 
 class NoteChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
-TEST_P(NoteChoice, FollowsRecordsSixFiveAndFour)
+TEST_P(NoteChoice, FollowsRecordsSixFiveAndFourAndOpensNoteOneWhereTheyNameNone)
 {
     TempFolder folder;
     folder.writeBytes("config.dat", GetParam().fileBytes);
@@ -165,13 +165,16 @@ const std::string kHead = "[kvrun]=0" + zeros(9) + "[mainR]=0";
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoteChoice,
     ::testing::Values(
-        ChoiceCase{"noFile", "", std::nullopt},
+        ChoiceCase{"firstStartEmptyFile", "", 1},
         ChoiceCase{"reminderShowsRecordFive", kHead + "[KVnum]=1" "[remin]=2" "[dskvr]=1", 2},
-        ChoiceCase{"reminderWithoutNote", kHead + "[KVnum]=1" "[remin]=0" "[dskvr]=1", std::nullopt},
+        ChoiceCase{"reminderWithoutNoteShowsTheCurrent", kHead + "[KVnum]=3" "[remin]=0" "[dskvr]=1", 3},
+        ChoiceCase{"reminderWithoutAnyNote", kHead + zeros(9) + "[remin]=0" "[dskvr]=1", 1},
         ChoiceCase{"ordinaryShowsRecordFour", kHead + "[KVnum]=3" "[remin]=2" "[dskvr]=0", 3},
         ChoiceCase{"recordSixAbsent", kHead + "[KVnum]=2" "[remin]=1", 2},
         ChoiceCase{"recordSixOtherDigit", kHead + "[KVnum]=2" "[remin]=1" "[dskvr]=5", 2},
-        ChoiceCase{"recordFourNotASlot", kHead + "[KVnum]=4", std::nullopt}),
+        ChoiceCase{"recordFourNotASlot", kHead + "[KVnum]=4", 1},
+        ChoiceCase{"recordFourZero", kHead + "[KVnum]=0" "[remin]=3", 1},
+        ChoiceCase{"recordsOneToThreeOnly", kHead, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,12 +5,15 @@
 # Each row starts one program on a fixture with one fault, reads the note it shows through
 # the clipboard, appends to it and saves. Whatever the fault:
 #  - the program starts, shows its window and does not crash;
-#  - the note it shows is the current note's text, or empty where that note could not be read;
+#  - the note it shows is the current note's text (note 1's where no note is named), or
+#    empty where that note could not be read;
 #  - the save either lands (the shown note's file holds the shown text plus the addition
-#    and keeps its mode, or has mode 600 where it is new; every other note file keeps its bytes) or says so in a "注意" box (nothing changed);
-#  - the expected outcome of the row holds: "saved", or "notice" (a failed save reported;
-#    also where no note is shown, and where the note's file exists but cannot be read, which
-#    a save must not write over). A save that does nothing and says nothing always fails.
+#    and keeps its mode, or has mode 600 where it is new; every other note file keeps its
+#    bytes) or says so in a "注意" box (nothing changed);
+#  - the expected outcome of the row holds: "saved" (a notice may follow, as where record
+#    4 cannot be written), or "notice" (a failed save reported; also where the note's file
+#    exists but cannot be read, which a save must not write over). A save that does
+#    nothing and says nothing always fails.
 # A "huge" file (the right first line, then sparse to 1 GiB) is told of at the start in a
 # notice naming it, read no further than its bound (the program reads less than 64 MiB
 # in all, through a right press on the note window's pin) and left as it was. A note
@@ -23,10 +26,10 @@ unset DBUS_SESSION_BUS_ADDRESS  # the tray is the X11 notification area of traye
 
 # program  file  fault  scale  expected save
 rows=(
-  "kv2       config.dat  missing    1 notice"
-  "kv2       config.dat  empty      1 notice"
-  "kv2       config.dat  truncated  1 notice"
-  "kv2       config.dat  unreadable 2 notice"
+  "kv2       config.dat  missing    1 saved"
+  "kv2       config.dat  empty      1 saved"
+  "kv2       config.dat  truncated  1 saved"
+  "kv2       config.dat  unreadable 2 saved"
   "kv2       note2.dat   missing    1 saved"
   "kv2       note2.dat   empty      1 saved"
   "kv2       note2.dat   truncated  2 saved"
@@ -39,10 +42,10 @@ rows=(
   "kv2       kvhelp.chm  missing    1 saved"
   "kv2       folder      unwritable 2 notice"
   "kv2       note2.dat   planted    1 notice"
-  "quillary2 config.dat  missing    1 notice"
-  "quillary2 config.dat  empty      1 notice"
-  "quillary2 config.dat  truncated  1 notice"
-  "quillary2 config.dat  unreadable 1 notice"
+  "quillary2 config.dat  missing    1 saved"
+  "quillary2 config.dat  empty      1 saved"
+  "quillary2 config.dat  truncated  1 saved"
+  "quillary2 config.dat  unreadable 1 saved"
   "quillary2 note2.dat   missing    1 saved"
   "quillary2 note2.dat   empty      2 saved"
   "quillary2 note2.dat   truncated  1 saved"
@@ -182,9 +185,9 @@ for row in "${rows[@]}"; do
   # A note cut short shows as much as it holds (a cut last character as one mark).
   [ "$fault" = truncated ] && [ -n "$shown" ] && [[ "${texts[2]}" == "${shown%�}"* ]] && shown_slot=2
   [ "$shown_slot" -ne 0 ] || [ -z "$shown" ] || fail "$what: shows '$shown', no note's text"
-  # Without record 4 no note is shown; without a readable note 2 an empty one.
+  # Without record 4 note 1 is shown; without a readable note 2 an empty one.
   expected_slot=2
-  [ "$file" = config.dat ] && expected_slot=0
+  [ "$file" = config.dat ] && expected_slot=1
   [ "$file" = note2.dat ] && [ "$fault" != truncated ] && [ "$fault" != planted ] && expected_slot=0
   [ "$shown_slot" -eq "$expected_slot" ] || fail "$what: shows note $shown_slot ('$shown') instead of $expected_slot"
 
@@ -193,8 +196,9 @@ for row in "${rows[@]}"; do
   xdotool keydown ctrl key s keyup ctrl
   outcome=""
   for _ in $(seq 600); do
-    notice_shown && { outcome=notice; break; }
+    # A save writes the note before any notice about what came after it.
     [ "$(file_sums "$folder")" != "$before" ] && { outcome=saved; break; }
+    notice_shown && { outcome=notice; break; }
     sleep 0.1
   done
   [ -n "$outcome" ] || outcome="nothing within 60 s (neither a notice nor a changed file)"

@@ -2,13 +2,15 @@
 # End-to-end: the real kv2 as an unprivileged user on virtual X servers.
 #  1. No window manager: the stored place, the opacity under a resting pointer, a drag by
 #     the pin, an edit saved with Ctrl+S, and a second start that refuses to run.
-#  2. Scale factor 2: the place survives a right press, a click and a drag on the pin.
+#  2. Scale factor 2: the place survives a right press, a click and a drag on the pin;
+#     the reset place is kept wholly on the screen. A first start from a fresh folder
+#     shows note 1 wholly on the screen, and Ctrl+S saves the words typed into note.dat.
 #  3. A read-only program folder: the note is still shown; a save says it failed; where
 #     the note file itself may be written, at scale 2, the save goes into it whole. A
 #     pset.dat the user may not read is not written over: a press on the pin says so.
 #  A killed save's leftover temporary is gone after the next save (1).
 #  4. Under a window manager (openbox) at Xft.dpi 144: a click, a drag and a double-click
-#     on the pin; Alt+F4 ends kv2 and frees the single-instance lock; so does the end of
+#     on the pin; a notice stands on the note window; Alt+F4 ends kv2 and frees the single-instance lock; so does the end of
 #     the X session.
 # Usage: kv2_e2e.sh PROGRAM_FOLDER
 source "$(dirname "$0")/e2e_lib.sh"
@@ -58,6 +60,11 @@ drag_pin() {
   sleep 0.2
   xdotool mouseup 1
 }
+
+# window_at WINDOW X Y: the window stands at X,Y device pixels.
+window_at() { [ "$(window_position "$1")" = "$2 $3" ]; }
+# at_reset_place WINDOW X Y: at X,Y, with the reset place stored.
+at_reset_place() { window_at "$1" "$2" "$3" && [ "$(cat "$folder/pset.dat")" = "$(printf ' 585  7875 \r\n')" ]; }
 
 opacity() { xprop -id "$1" _NET_WM_WINDOW_OPACITY 2>/dev/null || true; }
 opaque() { [[ "$(opacity "$1")" == *"= 4294967295" ]]; }
@@ -128,8 +135,28 @@ still_at_place "$window" 2 200 80 "a click on the pin at scale 2"
 drag_pin $((200 + 214)) $((80 + 34))
 expect_place "$window" 2 358 144 "a drag at scale 2"
 xdotool mousemove $((358 + 214)) $((144 + 34)) sleep 0.3 click --repeat 2 --delay 100 1
-expect_place "$window" 2 1050 78 "a double-click on the pin at scale 2"
+# The reset place (525,39 logical) would leave 帮助 and 关闭 past the right edge: the
+# window stands wholly on the screen, and the reset place is what is stored.
+wait_until 15 at_reset_place "$window" 854 78 || fail "a double-click on the pin at scale 2 left the window at $(window_position "$window") and pset.dat at '$(cat -A "$folder/pset.dat")'"
 kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
+
+# A first start at scale 2 from a fresh folder (no config.dat, no note, no pset.dat):
+# note 1 is shown wholly on the screen, words typed and saved with Ctrl+S go into
+# note.dat, and 关闭 can be clicked.
+folder=$(new_fixture "first start" kv2)
+start_program kv2_pid QT_SCALE_FACTOR=2 "$folder/kv2"
+window=$(find_window class kv2) || fail "kv2 showed no window at its first start"
+wait_until 15 window_at "$window" 854 78 || fail "the first start shows the window at $(window_position "$window"), not wholly on the screen"
+xdotool mousemove $((854 + 200)) $((78 + 300)) click --repeat 2 --delay 80 1
+xdotool type --delay 20 "first words"
+xdotool keydown ctrl key s keyup ctrl
+note_file_holds() { iconv -f GB18030 -t UTF-8 "$folder/$1" 2>/dev/null | grep -qF "$2"; }
+wait_until 15 note_file_holds note.dat '"first words"' || fail "the first words were not saved into note.dat: $(ls -A "$folder"; no_notice || notice_text "$(notice_window)")"
+record_is "$folder" 4 "[KVnum]=1" || fail "the first save did not make note 1 the current note"
+[ ! -e "$folder/pset.dat" ] || fail "starting wrote pset.dat"
+window=$(find_window class kv2) || fail "the window did not come back after the first save"
+xdotool mousemove $((854 + 2 * 184 + 12)) $((78 + 2 * 8 + 8)) sleep 0.3 click 1  # 关闭
+process_ends "$kv2_pid" 15 || fail "关闭 at the window's right edge could not be clicked"
 
 # ---- 3. A read-only program folder --------------------------------------------------
 folder=$(kv2_fixture "read-only" 600 1500)
@@ -199,6 +226,21 @@ folder=$(kv2_fixture managed 1500 1500)
 start_program kv2_pid "$folder/kv2"
 window=$(find_window class kv2) || fail "kv2 showed no window under the window manager"
 expect_place "$window" 1.5 150 150 "opening at Xft.dpi 144"
+# The notice of a help file that is missing stands in the middle of the note window,
+# before anything has moved it: where Qt may still take the window to stand at 0,0.
+x=150 y=150
+xdotool mousemove $((x + 222 + 18)) $((y + 12 + 8)) sleep 0.3 click 1  # 帮助
+notice=$(find_notice) || fail "帮助 without a help file said nothing"
+notice_centred_on_note() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$notice")"
+  local dx=$((X + WIDTH / 2 - x - 160)) dy=$((Y + HEIGHT / 2 - y - 193))
+  [ "${dx#-}" -le 40 ] && [ "${dy#-}" -le 60 ]
+}
+wait_until 5 notice_centred_on_note \
+  || fail "the notice stands at $(window_position "$notice"), away from the note window at $x,$y"
+dismiss_notice "$notice" || fail "the notice stayed"
+
 pin_x=$((150 + 160)) pin_y=$((150 + 25))
 
 xdotool mousemove "$pin_x" "$pin_y" sleep 0.3 click 1

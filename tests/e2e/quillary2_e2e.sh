@@ -7,8 +7,9 @@
 #     start brings the first forward and ends; SIGTERM ends the manager.
 #  1b. A reminder while a note window runs, with a config.dat nobody may write: the
 #     running window switches to the reminded note, and no second window or notice shows.
-#  2. At scale factor 2 from a read-only program folder: the note is in the editor, the
-#     tray menu opens, and a save says that it failed.
+#  2. At scale factor 2: a first start from a fresh folder saves the words typed into
+#     note 1; from a read-only program folder the note is in the editor, the tray menu
+#     opens, and a save says that it failed.
 #  3. Without a notification area, under openbox: a manager that is to start hidden is
 #     minimised instead, so the user can still reach it.
 # Usage: quillary2_e2e.sh PROGRAM_FOLDER
@@ -127,6 +128,20 @@ stop_x_server
 # ---- 2. Scale 2, read-only program folder ------------------------------------------
 start_x_server
 start_tray_host
+# A first start from a fresh folder (no config.dat, no note): note 1 is in the editor,
+# and the words typed and saved with Ctrl+S go into note.dat, made the current note.
+folder=$(new_fixture "first start folder" "quillary2 kv2")
+start_program manager QT_SCALE_FACTOR=2 "$folder/quillary2"
+wait_until 60 main_window_shown || fail "at its first start the main window did not show"
+read -r x y < <(window_position "$(main_window)")
+xdotool mousemove $((x + 500)) $((y + 150)) click 1 sleep 0.2 type "first words"
+xdotool keydown ctrl key s keyup ctrl
+first_words_saved() { iconv -f GB18030 -t UTF-8 "$folder/note.dat" 2>/dev/null | grep -qF '"first words"'; }
+wait_until 15 first_words_saved || fail "the first words were not saved into note.dat: $(ls -A "$folder"; no_notice || notice_text "$(notice_window)")"
+record_is "$folder" 4 "[KVnum]=1" || fail "the first save did not make note 1 the current note"
+kill "$manager"
+process_ends "$manager" 30 || fail "the manager did not end on SIGTERM after its first save"
+
 folder=$(q_fixture "read-only" 0-0100 "00000|9:00:00")
 make_read_only "$folder"
 note_before=$(md5sum < "$folder/note.dat")

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -78,6 +79,42 @@ TEST_F(ShownForms, AFormShowsWhollyOnItsScreenWithoutTouchingWhereItWasPut)
     inside.showModeless();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&inside));
     EXPECT_EQ(inside.pos(), area.topLeft() + QPoint(40, 30));
+}
+
+// A message box stands in the middle of the window it belongs to, wholly on its screen,
+// also when that window stands at the screen's edge.
+TEST_F(ShownForms, AMessageBoxStandsOnItsOwnerAndOnItsScreen)
+{
+    const QRect area = screenArea();
+    const struct {
+        const char *name;
+        QPoint owner;
+    } cases[] = {
+        {"in the middle", area.center() - QPoint(106, 128)},
+        {"at the right edge", QPoint(area.right() - 212, area.top() + 40)},
+        {"at the bottom left", QPoint(area.left(), area.bottom() - 256)},
+    };
+    for (const auto &c : cases) {
+        Form owner(nullptr, Qt::FramelessWindowHint | Qt::Tool);
+        owner.setFixedSize(213, 257);
+        owner.move(c.owner);
+        owner.showModeless();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        QWidget box(&owner, Qt::Dialog);
+        box.resize(390, 88);
+        ScreenPlacement::centreOnOwner(&box, &owner);
+        const QRect placed(box.pos(), box.size());
+        const QPoint off = placed.center() - owner.geometry().center();
+        EXPECT_TRUE(area.contains(placed)) << c.name;
+        EXPECT_TRUE(placed.intersects(owner.geometry())) << c.name;
+        // Where the screen leaves room, in the middle, but for the frame the window
+        // manager is to draw around it.
+        if (c.name == cases[0].name) {
+            const int frame = box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            EXPECT_LE(std::abs(off.x()), frame) << c.name;
+            EXPECT_LE(std::abs(off.y()), frame) << c.name;
+        }
+    }
 }
 
 TEST_F(ShownForms, AnOwnedFormBelongsToItsOwnerAndComesBackWhenMinimised)

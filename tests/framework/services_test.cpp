@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 
 namespace kivora {
@@ -162,6 +164,25 @@ TEST(TwipsRule, FifteenTwipsAPixelAtNinetySixDotsPerInch)
     EXPECT_EQ(Twips::toPixelsX(7875), 525);
     EXPECT_EQ(Twips::toPixelsY(585), 39);
     EXPECT_DOUBLE_EQ(Twips::fromPixelsX(100), 1500.0);
+}
+
+// Places read from pset.dat may be any float; none may round out of range.
+TEST(TwipsRule, TwipsBeyondAnyScreenAreHeldAtTheFarthestPixel)
+{
+    const struct {
+        double twips;
+        int pixels;
+    } cases[] = {
+        {3.0e38, 16777215},  {-3.0e38, -16777215}, {2147483647.0, 16777215}, {1e9, 16777215},
+        {-1e9, -16777215},   {251658225.0, 16777215}, {-7.0, 0},            {-8.0, -1},
+        {std::numeric_limits<double>::infinity(), 16777215},
+        {-std::numeric_limits<double>::infinity(), -16777215},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Twips::toPixelsX(c.twips), c.pixels) << c.twips;
+        EXPECT_EQ(Twips::toPixelsY(c.twips), c.pixels) << c.twips;
+    }
 }
 
 }  // namespace

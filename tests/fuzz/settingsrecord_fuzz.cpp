@@ -49,19 +49,21 @@ std::string afterWrite(std::string bytes, SettingsRecord record, int digit)
     return bytes;
 }
 
-// The note a starting note window opens on: record 5's when record 6 holds 1, else
-// record 4's, and only a digit 1 to 3 names one.
+// The note a starting program opens on: record 5's when record 6 holds 1 and record 5
+// names a note, else record 4's where it names one, else note 1.
 void checkNoteToOpen(const SettingsRecordFile &file, const std::string &bytes)
 {
-    const auto ninth = [&](SettingsRecord record) -> char {
+    const auto named = [&](SettingsRecord record) -> int {
         const size_t offset = offsetOf(record);
-        return bytes.size() >= offset + 9 ? bytes[offset + 8] : '\0';
+        const char ninth = bytes.size() >= offset + 9 ? bytes[offset + 8] : '\0';
+        return ninth >= '1' && ninth <= '3' ? ninth - '0' : 0;
     };
-    const char chosen = ninth(SettingsRecord::ShowReminderNote) == '1' ? ninth(SettingsRecord::ReminderNote)
-                                                                        : ninth(SettingsRecord::CurrentNote);
-    const auto slot = noteToOpen(file);
-    KV_REQUIRE(slot.has_value() == (chosen >= '1' && chosen <= '3'));
-    KV_REQUIRE(!slot || *slot == chosen - '0');
+    const bool reminded = bytes.size() >= offsetOf(SettingsRecord::ShowReminderNote) + 9
+                          && bytes[offsetOf(SettingsRecord::ShowReminderNote) + 8] == '1';
+    int expected = reminded ? named(SettingsRecord::ReminderNote) : 0;
+    if (!expected)
+        expected = named(SettingsRecord::CurrentNote);
+    KV_REQUIRE(noteToOpen(file) == (expected ? expected : 1));
 }
 
 }  // namespace

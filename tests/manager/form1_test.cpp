@@ -84,15 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
     Records, StartFromRecords,
     ::testing::Values(
         StartCase{"HiddenOnNoteTwo", "01200", false, "显示窗体", "设定便条开机启动", "第二张便条", "便条二载入", 0},
-        StartCase{"ShownNoNoteArmedTwo", "10x20", true, "隐藏窗体", "取消便条开机启动", "", "ts", 2},
-        StartCase{"UnsetStateArmedDigitNine", "x5090", true, "显示窗体(&H)", "设定便条开机启动", "", "ts", 9}),
+        // Record 4 naming no note: note 1, as at a first start.
+        StartCase{"ShownNoNoteArmedTwo", "10x20", true, "隐藏窗体", "取消便条开机启动", "", "便条一载入", 2},
+        StartCase{"UnsetStateArmedDigitNine", "x5090", true, "显示窗体(&H)", "设定便条开机启动", "", "便条一载入", 9}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(Form1Test, WithoutAnyFileItStartsShownAndEmpty)
+TEST_F(Form1Test, WithoutAnyFileItStartsShownOnAnEmptyNoteOne)
 {
     Form1 &window = startOnFiles();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.Label2->text(), QStringLiteral("ts"));
+    EXPECT_EQ(window.Label2->text(), QStringLiteral("便条一载入"));
+    EXPECT_EQ(window.editSlot(), 1);
+    EXPECT_TRUE(window.Text1->toPlainText().isEmpty());
     EXPECT_EQ(watchedSlot(), 0);
     EXPECT_EQ(window.TreeView1->topLevelItemCount(), 3);
     EXPECT_EQ(window.TreeView1->topLevelItem(0)->childCount(), 3);
@@ -143,10 +146,62 @@ TEST_F(Form1Test, TreeAndMenuLoadNotesAndSaveWritesNoteAndCurrentRecord)
     EXPECT_NE(saved.find("05-24-2026 星期日 7:56:54"), std::string::npos) << saved;
     EXPECT_NE(saved.find("三号改过"), std::string::npos);
 
-    window.Text1->setPlainText(QStringLiteral("丢掉"));
-    window.munpaper1->trigger();  // loading drops unsaved text without a question
+    window.munpaper1->trigger();  // nothing unsaved: loaded without a question
     EXPECT_EQ(window.Text1->toPlainText(), QStringLiteral("一号"));
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A first start: note 1 is in the editor, and what is typed there is saved into it.
+TEST_F(Form1Test, AtTheFirstStartTheTypedWordsAreSavedIntoNoteOne)
+{
+    Form1 &window = startOnFiles();
+    window.Text1->setPlainText(QStringLiteral("第一句话"));
+    ASSERT_TRUE(window.SaveNote());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(window.Label2->text(), QStringLiteral("已保存"));
+    EXPECT_EQ(record(4), "[KVnum]=1");
+    EXPECT_EQ(parseNoteRecord(gb18030ToUtf8(folder.readBytes("note.dat"))).record.noteText, "第一句话");
+}
+
+// Loading over unsaved words asks first; No keeps them, and the tree keeps pointing at
+// the note they belong to.
+TEST_F(Form1Test, LoadingOverUnsavedTextAsksFirst)
+{
+    writeNote(2, "二号");
+    const struct {
+        const char *name;
+        bool byMenu;
+        int slot;
+        MsgBoxAnswer answer;
+        const char *editor;
+    } cases[] = {
+        {"menu, same note, No", true, 1, MsgBoxAnswer::No, "打的字"},
+        {"menu, other note, No", true, 2, MsgBoxAnswer::No, "打的字"},
+        {"tree, other note, No", false, 2, MsgBoxAnswer::No, "打的字"},
+        {"tree, other note, Yes", false, 2, MsgBoxAnswer::Yes, "二号"},
+        {"menu, same note, Yes", true, 1, MsgBoxAnswer::Yes, ""},
+    };
+    for (const auto &c : cases) {
+        Form1 &window = startOnFiles();
+        window.Text1->setPlainText(QStringLiteral("打的字"));
+        boxes.shown.clear();
+        boxes.answers = {c.answer};
+        if (c.byMenu)
+            window.munload->actions().at(c.slot - 1)->trigger();
+        else
+            clickNode(c.slot + 1);
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
+        EXPECT_EQ(boxes.shown[0].style, MsgBoxStyle::YesNoQuestion) << c.name;
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("便条一有未保存的修改。要载入便条%1吗？")
+                                                       .arg(c.slot == 1 ? QStringLiteral("一") : QStringLiteral("二"))))
+            << c.name << ": " << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(window.Text1->toPlainText(), QString::fromUtf8(c.editor)) << c.name;
+        const int shownSlot = c.answer == MsgBoxAnswer::Yes ? c.slot : 1;
+        EXPECT_EQ(window.editSlot(), shownSlot) << c.name;
+        if (!c.byMenu)
+            EXPECT_EQ(window.TreeView1->currentItem()->data(0, Qt::UserRole).toInt(), shownSlot + 1) << c.name;
+        EXPECT_FALSE(folder.exists("note.dat")) << c.name;
+    }
 }
 
 struct LoadCase {

@@ -3,6 +3,7 @@
 
 #include "core/formats/notefile.h"
 #include "core/formats/notefileformat.h"
+#include "core/formats/notepositionfile.h"
 #include "core/text/gb18030.h"
 #include "core/time/settableclock.h"
 #include "framework/chinesefont.h"
@@ -153,7 +154,7 @@ TEST_F(NoteWindowTest, PlacesOffTheFifteenTwipGridRoundToTheNearestPixel)
     const std::pair<const char *, QPoint> cases[] = {
         {" 607  1507 \r\n", {100, 40}},   // 40.47 and 100.47 pixels
         {" 608  1508 \r\n", {101, 41}},   // 40.53 and 100.53 pixels
-        {"-8 -7\r\n", {0, -1}},            // -0.53 and -0.47 pixels, a row off the screen
+        {" 22  23 \r\n", {2, 1}},          // 1.47 and 1.53 pixels
     };
     for (const auto &[stored, place] : cases) {
         folder.writeBytes("pset.dat", stored);
@@ -162,17 +163,20 @@ TEST_F(NoteWindowTest, PlacesOffTheFifteenTwipGridRoundToTheNearestPixel)
     }
 }
 
-TEST_F(NoteWindowTest, MissingFilesGiveTheResetPlaceAndNoNote)
+// A first start: no config.dat, no note. Note 1 is shown as if it had been chosen.
+TEST_F(NoteWindowTest, MissingFilesGiveTheResetPlaceAndNoteOne)
 {
     Form1 *note = start();
     EXPECT_EQ(note->pos(), QPoint(525, 39));
-    EXPECT_EQ(note->shownSlot(), 0);
+    EXPECT_EQ(note->shownSlot(), 1);
     EXPECT_TRUE(note->Text1->toPlainText().isEmpty());
-    EXPECT_TRUE(note->Label2->text().isEmpty());
+    EXPECT_EQ(note->Label2->text(), QStringLiteral("保存于"));
     EXPECT_EQ(note->Text1->font().pointSize(), 9);  // no size loaded: the design size stays
     EXPECT_EQ(folder.readBytes("config.dat"), "");
-    for (QLabel *label : {note->Label3, note->Label4, note->Label5})
-        EXPECT_EQ(background(label, QPalette::WindowText), QColor(Qt::black));
+    const QLabel *labels[] = {note->Label3, note->Label4, note->Label5};
+    for (NoteSlot slot : {1, 2, 3})
+        EXPECT_EQ(background(labels[slot - 1], QPalette::WindowText), slot == 1 ? QColor(Qt::red) : QColor(Qt::black));
+    EXPECT_TRUE(messages.empty());
 }
 
 // A size no font can take is treated like a missing one: the text keeps its size.
@@ -226,22 +230,19 @@ TEST_P(StartupChoice, OpensTheNoteNamedByRecordsSixFiveAndFour)
         EXPECT_TRUE(heard.checkable) << "便条" << slot;
         EXPECT_EQ(heard.checked, slot == shown) << "便条" << slot;
     }
-    if (shown) {
-        EXPECT_EQ(note->Text1->toPlainText(), QStringLiteral("note %1").arg(shown));
-        EXPECT_EQ(note->Label2->text(), QStringLiteral("保存于stamp %1").arg(shown));
-    } else {
-        EXPECT_TRUE(note->Text1->toPlainText().isEmpty());
-    }
+    EXPECT_EQ(note->Text1->toPlainText(), QStringLiteral("note %1").arg(shown));
+    EXPECT_EQ(note->Label2->text(), QStringLiteral("保存于stamp %1").arg(shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupChoice,
     ::testing::Values(
         ChoiceCase{"reminded", configWith('1', '2', '1'), 2},
-        ChoiceCase{"remindedNone", configWith('1', '0', '1'), 0},
+        ChoiceCase{"remindedNoneShowsTheCurrent", configWith('3', '0', '1'), 3},
+        ChoiceCase{"firstStart", "", 1},
         ChoiceCase{"current", configWith('3', '2', '0'), 3},
         ChoiceCase{"recordSixMissing", kConfigHead + "[KVnum]=1[remin]=2", 1},
-        ChoiceCase{"recordFourHoldsNoSlot", configWith('7', '2', '0'), 0},
+        ChoiceCase{"recordFourHoldsNoSlot", configWith('7', '2', '0'), 1},
         // Record 6 was already set back (a slow start) or never written (a read-only folder).
         ChoiceCase{"handedOverWhileRecordSixSaysCurrent", configWith('3', '1', '0'), 1, 1},
         ChoiceCase{"handedOverWithoutRecords", "", 2, 2},
@@ -350,54 +351,68 @@ TEST_F(NoteWindowTest, PinDragMovesTheWindowAndStoresItsPlaceAfterwards)
 
 TEST_F(NoteWindowTest, OtherButtonsRewriteAndDoubleClickResetsThePlace)
 {
-    // A place on no screen shows at the reset place, and stays stored as it is until the
-    // pin stores where the window stands.
-    folder.writeBytes("pset.dat", "-30 99990\r\n");
+    folder.writeBytes("pset.dat", " 600  1500 \r\n");
     Form1 *note = start();
-    EXPECT_EQ(note->pos(), QPoint(525, 39));
-    EXPECT_EQ(folder.readBytes("pset.dat"), "-30 99990\r\n");
     pressPin(Qt::RightButton, QPoint(0, 0));
-    EXPECT_EQ(folder.readBytes("pset.dat"), " 585  7875 \r\n");
+    EXPECT_EQ(folder.readBytes("pset.dat"), " 600  1500 \r\n");
 
-    note->move(100, 40);
     QTest::mouseDClick(note->Image1, Qt::LeftButton);
     EXPECT_EQ(note->pos(), QPoint(525, 39));
     EXPECT_EQ(folder.readBytes("pset.dat"), " 585  7875 \r\n");
 }
 
-// Stored places against the screen (213 x 257 pixels of window): any part on the screen
-// keeps the place as stored, none at all shows the note at the reset place. The stored
-// place itself is never rewritten by showing.
-TEST_F(NoteWindowTest, APlaceOnNoScreenShowsAtTheResetPlaceAndStaysStored)
+// Stored places the screen cannot show whole (213 x 257 pixels of window): the window
+// shows wholly on the screen, moved the least, or at the reset place when none of it is
+// on the screen. Neither showing nor a press on the pin that moves nothing changes the
+// place stored; a drag does.
+TEST_F(NoteWindowTest, APlaceTheScreenCannotShowWholeIsMendedOnlyOnTheScreen)
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize size(213, 257);
     const QPoint reset(525, 39);
+    const int right = screen.right() + 1 - size.width();
+    const int bottom = screen.bottom() + 1 - size.height();
+    const auto twips = [](int pixels) { return (pixels < 0 ? "" : " ") + std::to_string(pixels * 15) + " "; };
     const struct {
         const char *name;
-        QPoint stored;
+        std::string stored;
         QPoint shown;
     } cases[] = {
-        {"inside", QPoint(100, 40), QPoint(100, 40)},
-        {"partly past the right edge", QPoint(screen.right() - 100, 40), QPoint(screen.right() - 100, 40)},
-        {"partly above the top", QPoint(100, -100), QPoint(100, -100)},
-        {"one column on the screen", QPoint(screen.right(), 40), QPoint(screen.right(), 40)},
-        {"one row on the screen", QPoint(100, screen.top() - size.height() + 1),
-         QPoint(100, screen.top() - size.height() + 1)},
-        {"just past the right edge", QPoint(screen.right() + 1, 40), reset},
-        {"far beyond the bottom right", QPoint(screen.right() + 2000, screen.bottom() + 900), reset},
-        {"wholly above", QPoint(100, screen.top() - size.height()), reset},
-        {"wholly left", QPoint(screen.left() - size.width(), 40), reset},
+        {"inside", twips(40) + twips(100), QPoint(100, 40)},
+        {"partly past the right edge", twips(40) + twips(screen.right() - 100), QPoint(right, 40)},
+        {"partly above the top", twips(-100) + twips(100), QPoint(100, 0)},
+        {"partly below the bottom", twips(screen.bottom() - 10) + twips(100), QPoint(100, bottom)},
+        {"one column on the screen", twips(40) + twips(screen.right()), QPoint(right, 40)},
+        {"just past the right edge", twips(40) + twips(screen.right() + 1), reset},
+        {"far beyond the bottom right", twips(screen.bottom() + 900) + twips(screen.right() + 2000), reset},
+        {"wholly left", twips(40) + twips(-size.width()), reset},
+        {"huge both ways", " 3.0e38  -3.0e38 \r\n", reset},
+        {"huge the other way", "-3.0e38  3.0e38 \r\n", reset},
+        {"largest integer", " 2147483647  2147483647 \r\n", reset},
+        {"a billion", " 1e9 -1e9\r\n", reset},
+        {"no number", " nan  inf \r\n", reset},
     };
     for (const auto &c : cases) {
-        const std::string written = (c.stored.y() < 0 ? "" : " ") + std::to_string(c.stored.y() * 15) + " "
-                                    + (c.stored.x() < 0 ? "" : " ") + std::to_string(c.stored.x() * 15) + " \r\n";
+        const std::string written = c.stored.back() == '\n' ? c.stored : c.stored + "\r\n";
         folder.writeBytes("pset.dat", written);
+        const NotePosition before = NotePositionFile(folder.path()).read();
         Form1 *note = start();
         ASSERT_EQ(note->size(), size);
         EXPECT_EQ(note->pos(), c.shown) << c.name;
         EXPECT_EQ(folder.readBytes("pset.dat"), written) << c.name;
+        pressPin(Qt::RightButton, QPoint(0, 0));
+        const QPoint grab = note->pos() + QPoint(100, 10);
+        pressPin(Qt::LeftButton, grab);
+        releasePin(grab);  // a click, no drag
+        EXPECT_EQ(NotePositionFile(folder.path()).read(), before) << c.name;
     }
+    // The user moves the note: now its place is stored.
+    Form1 *note = form();
+    const QPoint grab = note->pos() + QPoint(100, 10);
+    pressPin(Qt::LeftButton, grab);
+    movePin(grab + QPoint(-425, 1));
+    releasePin(grab + QPoint(-425, 1));
+    EXPECT_EQ(folder.readBytes("pset.dat"), " 600  1500 \r\n");
 }
 
 TEST_F(NoteWindowTest, EscLeavesEditingWithoutSaving)
@@ -462,21 +477,20 @@ TEST_F(NoteWindowTest, CtrlSSavesTheShownNoteAndReloadsTheWindow)
     EXPECT_EQ(programEnds, 0);
 }
 
-TEST_F(NoteWindowTest, CtrlSWithoutANoteWritesNothingAndKeepsTheTypedTextWithANotice)
+// A first start: the words typed go into note 1, which becomes the current note.
+TEST_F(NoteWindowTest, CtrlSAtTheFirstStartSavesIntoNoteOne)
 {
     Form1 *first = start();
     QTest::mouseDClick(first->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-    first->Text1->setPlainText(QStringLiteral("keep me"));
+    first->Text1->setPlainText(QStringLiteral("第一句话"));
     pressKeys(Qt::Key_S, Qt::ControlModifier);
 
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("还没有选择便条，文字没有保存。请先点下面的1、2或3选一张便条。"));
-    EXPECT_EQ(messages[0].title, QStringLiteral("注意"));
-    EXPECT_EQ(form(), first);
-    EXPECT_TRUE(first->isInEditMode());
-    EXPECT_EQ(first->Text1->toPlainText(), QStringLiteral("keep me"));
-    EXPECT_FALSE(folder.exists("note.dat"));
-    EXPECT_EQ(folder.readBytes("config.dat"), "");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(parseNoteRecord(gb18030ToUtf8(folder.readBytes("note.dat"))).record.noteText, "第一句话");
+    EXPECT_EQ(folder.readBytes("config.dat"), std::string(27, '\0') + "[KVnum]=1");
+    EXPECT_NE(form(), first);
+    EXPECT_EQ(form()->shownSlot(), 1);
+    EXPECT_EQ(form()->Text1->toPlainText(), QStringLiteral("第一句话"));
 }
 
 TEST_F(NoteWindowTest, AFailedSaveKeepsTheTypedTextInEditModeAndSaysSo)
