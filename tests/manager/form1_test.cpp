@@ -198,8 +198,9 @@ TEST_F(Form1Test, LoadingOverUnsavedTextAsksFirst)
         EXPECT_EQ(window.Text1->toPlainText(), QString::fromUtf8(c.editor)) << c.name;
         const int shownSlot = c.answer == MsgBoxAnswer::Yes ? c.slot : 1;
         EXPECT_EQ(window.editSlot(), shownSlot) << c.name;
-        if (!c.byMenu)
+        if (!c.byMenu) {
             EXPECT_EQ(window.TreeView1->currentItem()->data(0, Qt::UserRole).toInt(), shownSlot + 1) << c.name;
+        }
         EXPECT_FALSE(folder.exists("note.dat")) << c.name;
     }
 }
