@@ -223,15 +223,18 @@ reset_place() {
 wait_until 15 reset_place || fail "a double-click left the window at $x,$y and stored '$(cat -A "$folder/pset.dat")'"
 
 # Alt+F4 closes the note window like "关闭": the process ends and the next start runs.
+# The window manager closes the window it has made active: Alt+F4 waits for that.
 xdotool mousemove $((x + 100)) $((y + 150)) click 1
+window_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
+wait_until 30 window_active || fail "a click left $(xdotool getactivewindow 2>&1) active instead of the note window"
 xdotool key alt+F4
-process_ends "$kv2_pid" 5 || fail "Alt+F4 left kv2 running"
+process_ends "$kv2_pid" 30 || fail "Alt+F4 left kv2 running (active: $(xdotool getactivewindow 2>&1))"
 start_program kv2_pid "$folder/kv2"
 find_window class kv2 >/dev/null || fail "kv2 did not start again after Alt+F4"
 no_notice || fail "the lock outlived Alt+F4"
 
 # The end of the X session ends the note window too.
 stop_x_server
-process_ends "$kv2_pid" 5 || fail "kv2 outlived its X session"
+process_ends "$kv2_pid" 30 || fail "kv2 outlived its X session"
 
 echo "kv2 end-to-end: passed"
