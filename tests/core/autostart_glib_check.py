@@ -7,9 +7,10 @@ entry written for it must be taken by GLib and start exactly that path. A folder
 entry can hold must be refused, with a notice, and leave no entry behind.
 """
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
-import subprocess
 
 import gi
 
@@ -90,20 +91,30 @@ def check_refused(writer, root, entries, folder_name):
     return None
 
 
+def as_user_who_is_not_root(root, writer):
+    """As root, the rest runs as the user nobody, as the programs do, with a copy of the
+    writer in the work folder (the build folder may lie where nobody cannot reach)."""
+    if os.geteuid() != 0:
+        return writer
+    copy = os.path.join(root, "autostartentry")
+    shutil.copy(writer, copy)
+    os.chmod(root, 0o755)
+    os.chown(root, 65534, 65534)
+    os.setgid(65534)
+    os.setuid(65534)
+    return copy
+
+
 def main():
-    writer = sys.argv[1]
-    # As a user who is not root, as the programs run.
-    if os.geteuid() == 0:
-        os.setgid(65534)
-        os.setuid(65534)
     with tempfile.TemporaryDirectory() as root:
+        writer = as_user_who_is_not_root(root, sys.argv[1])
         entries = os.path.join(root, "autostart")
         problems = [check_started(writer, root, entries, index, name) for index, name in enumerate(STARTED)]
         problems += [check_refused(writer, root, entries, name) for name in REFUSED]
         problems = [problem for problem in problems if problem]
         if problems:
             fail("\n".join(problems))
-    print("GLib took and started all %d entries and refused none; %d paths were refused"
+    print("GLib took and started all %d entries; the %d paths no entry can hold were refused"
           % (len(STARTED), len(REFUSED)))
 
 
