@@ -48,6 +48,18 @@ std::string desktopExecArgument(const std::filesystem::path &program)
     return value;
 }
 
+std::string desktopExecLine(const std::filesystem::path &program)
+{
+    std::string argument = desktopExecArgument(program);
+    // GLib takes an entry only when the Exec line's first word names a program file, and
+    // reads that word before it turns %% into %: a path holding % goes to the shell as an
+    // argument instead, which is expanded like any other.
+    if (argument.empty() || utf8(program).find('%') == std::string::npos)
+        return argument;
+    // `exec "$0"` quoted as the argument above is.
+    return R"(/bin/sh -c "exec \\"\\$0\\"" )" + argument;
+}
+
 XdgAutostart::XdgAutostart(std::filesystem::path autostartFolder)
     : m_folder(std::move(autostartFolder))
 {
@@ -69,10 +81,10 @@ std::filesystem::path XdgAutostart::entryPath(const std::string &name) const
 
 WriteResult XdgAutostart::add(const std::string &name, const std::filesystem::path &program)
 {
-    const std::string exec = desktopExecArgument(program);
+    const std::string exec = desktopExecLine(program);
     if (exec.empty())
-        return WriteResult::failure(WriteStep::Write, entryPath(name), WriteProblem::Other,
-                                    "program path holds a line break");
+        return WriteResult::failure(WriteStep::Encode, entryPath(name), WriteProblem::UnstorableCharacter,
+                                    "程序的路径中有换行符");
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
     if (error)

@@ -24,4 +24,7 @@ private:
 // that the desktop entry format asks for; empty when no Exec line can hold it.
 std::string desktopExecArgument(const std::filesystem::path &program);
 
+// The Exec value that starts the program; empty when no Exec line can hold its path.
+std::string desktopExecLine(const std::filesystem::path &program);
+
 }  // namespace kivora

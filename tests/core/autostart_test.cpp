@@ -40,18 +40,36 @@ TEST(XdgAutostart, AddsAnEntryThatStartsTheProgramAndRemovesIt)
     EXPECT_TRUE(autostart.remove("Quillary2").ok);  // already gone
 }
 
+// What each awkward folder name makes of the Exec line; autostart_glib_check.py has GLib
+// read and start such entries.
 TEST(XdgAutostart, QuotesEveryCharacterTheExecLineWouldReadOtherwise)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"/a b/kv2", "\"/a b/kv2\""},
-        {"/a\"b/kv2", "\"/a\\\\\"b/kv2\""},
-        {"/$HOME/`x`/kv2", "\"/\\\\$HOME/\\\\`x\\\\`/kv2\""},
-        {"/back\\slash/kv2", "\"/back\\\\\\\\slash/kv2\""},
-        {"/100%/kv2", "\"/100%%/kv2\""},
+        {"/a b/kv2", R"("/a b/kv2")"},
+        {"/a\"b/kv2", R"("/a\\"b/kv2")"},
+        {"/$HOME/`x`/kv2", R"("/\\$HOME/\\`x\\`/kv2")"},
+        {"/back\\slash/kv2", R"("/back\\\\slash/kv2")"},
+        {"/~/it's/kv2", R"("/~/it's/kv2")"},
+        {"/便条 程序/kv2", R"("/便条 程序/kv2")"},
+        // GLib looks for the first word as a file before it turns %% into %.
+        {"/100%/kv2", R"(/bin/sh -c "exec \\"\\$0\\"" "/100%%/kv2")"},
+        {"/%f %%/$x/kv2", R"(/bin/sh -c "exec \\"\\$0\\"" "/%%f %%%%/\\$x/kv2")"},
         {"/line\nbreak/kv2", ""},
+        {"/carriage\rreturn/kv2", ""},
     };
     for (const auto &[path, exec] : cases)
-        EXPECT_EQ(desktopExecArgument(path), exec) << path;
+        EXPECT_EQ(desktopExecLine(path), exec) << path;
+}
+
+TEST(XdgAutostart, APathNoEntryCanHoldIsRefusedWithANoticeAndNoEntry)
+{
+    TempFolder home;
+    XdgAutostart autostart(home / "autostart");
+    const WriteResult result = autostart.add("Quillary2", "/line\nbreak/kv2");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(describeWriteFailure(result).find("程序的路径中有换行符"), std::string::npos)
+        << describeWriteFailure(result);
+    EXPECT_FALSE(std::filesystem::exists(autostart.entryPath("Quillary2")));
 }
 
 TEST(XdgAutostart, AFolderThatCannotBeMadeIsAFailureNotASuccess)

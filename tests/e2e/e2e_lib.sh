@@ -80,13 +80,37 @@ stop_x_server() {
   wait "$x_server_pid" 2>/dev/null || true
 }
 
-# start_window_manager: openbox on the current display; sets wm_pid.
+# start_window_manager: openbox on the current display; sets wm_pid. Waited for until it
+# has loaded its theme (_OB_THEME), the last step before it manages windows: it takes
+# the screen (_NET_SUPPORTING_WM_CHECK) before that.
 start_window_manager() {
-  openbox >/dev/null 2>&1 &
+  openbox >"$e2e_work/openbox.log" 2>&1 &
   wm_pid=$!
   e2e_pids+=("$wm_pid")
-  window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-  wait_until 60 window_manager_running || fail "openbox did not start within 60 s"
+  window_manager_running() {
+    local root
+    root=$(xprop -root _NET_SUPPORTING_WM_CHECK _OB_THEME 2>/dev/null)
+    [[ "$root" == *"window id"* && "$root" == *'_OB_THEME(UTF8_STRING) = "'* ]]
+  }
+  wait_until 60 window_manager_running || fail "openbox did not start within 60 s: $(cat "$e2e_work/openbox.log")"
+}
+
+# window_wait_report CLASS [OUTPUT-FILE...]: what a wait for a window of CLASS that failed
+# saw, for the failure's message: the output the program left in each file, the test's
+# processes, the window tree, the window manager's state and each window of CLASS,
+# mapped or not.
+window_wait_report() {
+  local class=$1 file id
+  shift
+  for file in "$@"; do printf '\n--- output in %s:\n%s' "$file" "$(cat "$file" 2>&1)"; done
+  printf '\n--- processes:\n%s' "$(ps -o pid,stat,etime,args -p "$(IFS=,; echo "${e2e_pids[*]}")" 2>&1)"
+  printf '\n--- window tree:\n%s' "$(xwininfo -root -tree 2>&1)"
+  printf '\n--- window manager (%s):\n%s' "$(cat "$e2e_work/openbox.log" 2>/dev/null)" \
+    "$(xprop -root _NET_SUPPORTING_WM_CHECK _OB_THEME _NET_CLIENT_LIST _NET_ACTIVE_WINDOW _NET_CURRENT_DESKTOP 2>&1)"
+  for id in $(search_windows --class "$class"); do
+    printf '\n--- window %s:\n%s\n%s' "$id" "$(xwininfo -id "$id" 2>&1 | grep -E 'Map State|geometry')" \
+      "$(xprop -id "$id" WM_STATE WM_HINTS WM_TRANSIENT_FOR _NET_WM_STATE _NET_WM_DESKTOP _NET_WM_WINDOW_TYPE 2>&1)"
+  done
 }
 
 # ---- Program folders ------------------------------------------------------------------

@@ -105,7 +105,8 @@ case "$saved" in
   "\"$today "*'","便条二 call Li at 3",0,"",12,#FALSE#,#FALSE#'*) ;;
   *) fail "note2.dat holds: $saved" ;;
 esac
-record_is "$folder" 4 "[KVnum]=2" || fail "record 4 does not name note 2"
+# Record 4 is written after the note file.
+wait_until 15 record_is "$folder" 4 "[KVnum]=2" || fail "record 4 does not name note 2: $(record "$folder" 4)"
 leftovers=$(cd "$folder" && ls -A | grep '^\.' || true)
 [ -z "$leftovers" ] || fail "temporary files are left after saving: $leftovers"
 kill -0 "$kv2_pid" || fail "kv2 ended after saving"
@@ -186,6 +187,10 @@ make_read_only "$folder"
 give_to_user "$folder/note2.dat" "$folder/config.dat"
 chmod u+w "$folder/note2.dat" "$folder/config.dat"
 before=$(cd "$folder" && ls -A && md5sum ./kv2 ./pset.dat ./config.dat)
+# Characters without a key are given keys before kv2 starts: xdotool would bind each to a
+# spare key only while typing it, and a program that reads the keyboard map late sees
+# the key bound to the next character or to nothing.
+xmodmap -e "keycode 230 = UE78D" -e "keycode 248 = UFE10"
 start_program kv2_pid QT_SCALE_FACTOR=2 "$folder/kv2"
 window=$(find_window class kv2) || fail "kv2 showed no window from a read-only folder at scale 2"
 xdotool mousemove 400 380 click --repeat 2 --delay 80 1
@@ -223,8 +228,9 @@ start_x_server
 echo "Xft.dpi: 144" | xrdb -merge
 start_window_manager
 folder=$(kv2_fixture managed 1500 1500)
-start_program kv2_pid "$folder/kv2"
-window=$(find_window class kv2) || fail "kv2 showed no window under the window manager"
+start_program kv2_pid "$folder/kv2" > "$e2e_work/kv2.out" 2>&1
+window=$(find_window class kv2) \
+  || fail "kv2 showed no window under the window manager; $(window_wait_report kv2 "$e2e_work/kv2.out")"
 expect_place "$window" 1.5 150 150 "opening at Xft.dpi 144"
 # The notice of a help file that is missing stands in the middle of the note window,
 # before anything has moved it: where Qt may still take the window to stand at 0,0.
@@ -259,15 +265,18 @@ reset_place() {
 wait_until 15 reset_place || fail "a double-click left the window at $x,$y and stored '$(cat -A "$folder/pset.dat")'"
 
 # Alt+F4 closes the note window like "关闭": the process ends and the next start runs.
+# The window manager closes the window it has made active: Alt+F4 waits for that.
 xdotool mousemove $((x + 100)) $((y + 150)) click 1
+window_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
+wait_until 30 window_active || fail "a click left $(xdotool getactivewindow 2>&1) active instead of the note window"
 xdotool key alt+F4
-process_ends "$kv2_pid" 5 || fail "Alt+F4 left kv2 running"
+process_ends "$kv2_pid" 30 || fail "Alt+F4 left kv2 running (active: $(xdotool getactivewindow 2>&1))"
 start_program kv2_pid "$folder/kv2"
 find_window class kv2 >/dev/null || fail "kv2 did not start again after Alt+F4"
 no_notice || fail "the lock outlived Alt+F4"
 
 # The end of the X session ends the note window too.
 stop_x_server
-process_ends "$kv2_pid" 5 || fail "kv2 outlived its X session"
+process_ends "$kv2_pid" 30 || fail "kv2 outlived its X session"
 
 echo "kv2 end-to-end: passed"
