@@ -54,8 +54,9 @@ TEST_P(MissedGap, FindsTheDueMomentInTheGap)
     const GapCase &gap = GetParam();
     const auto missed = MissedReminders::dueSince(gap.entry, gap.lastWatch, gap.now);
     ASSERT_EQ(missed.has_value(), gap.missed.has_value()) << gap.name;
-    if (missed)
+    if (missed) {
         EXPECT_EQ(missed->wallSeconds(), gap.missed->wallSeconds()) << gap.name << ": " << missed->timeText();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, MissedGap, testing::ValuesIn(kGaps));
