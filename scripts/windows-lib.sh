@@ -2,7 +2,8 @@
 #
 #   build-windows/wineprefix  Wine's prefix, made once
 #   build-windows/core        the Qt-free core and its suites (windows-core-tests.sh)
-#   build-windows/host        host tools the Windows builds run (this system's build)
+#   build-windows/host        the core built for this system, to compare with (core tests)
+#   build-windows/tools       build-time tools built for this system (svgraster)
 #   build-windows/programs    kv2.exe, quillary2.exe, their program folder in kivora/
 
 # shellcheck source=install-deps.sh
