@@ -7,7 +7,7 @@
 #
 # Qt for Windows is built once by scripts/windows-qt.sh (its first run takes a while); the
 # build-time tool that draws the pictures runs from this system's build in
-# build-windows/tools.
+# build-windows/tools. scripts/windows-try.sh then starts both programs under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=windows-lib.sh
@@ -15,8 +15,9 @@ source scripts/windows-lib.sh
 qt=$(scripts/windows-qt.sh)
 tools="$windows_out/tools" programs="$windows_out/programs"
 
-cmake -S . -B "$tools" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVORA_BUILD_TESTS=OFF -DKIVORA_BUILD_BENCH=OFF > /dev/null
-cmake --build "$tools" -j"$windows_jobs" --target svgraster
+# svgraster for the build; kvfixture writes the trial's and the tests' program folders.
+cmake -S . -B "$tools" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVORA_BUILD_TESTS=ON -DKIVORA_BUILD_BENCH=OFF > /dev/null
+cmake --build "$tools" -j"$windows_jobs" --target svgraster kvfixture
 
 cmake -S . -B "$programs" -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" -DKIVORA_WINDOWS_QT="$qt" \
       -DKIVORA_HOST_SVGRASTER="$PWD/$tools/assets/svgraster" \

@@ -14,6 +14,7 @@ cd "$(dirname "$0")/.."
 source scripts/windows-lib.sh
 core="$windows_out/core" host="$windows_out/host"
 windows_start_wine
+trap windows_stop_wine EXIT
 
 cmake -S . -B "$core" -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" -DKIVORA_CORE_ONLY=ON \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null

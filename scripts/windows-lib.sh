@@ -17,7 +17,7 @@ windows_jobs=$(nproc); [ "$windows_jobs" -gt 8 ] && windows_jobs=8
 mkdir -p "$windows_out"
 
 # windows_start_wine: makes Wine's prefix once and starts one Wine server for the whole
-# run (stopped at the script's end), with Wine's own services started now: started by a
+# run (windows_stop_wine ends it), with Wine's own services started now: started by a
 # program under test they would hold its output open after its end.
 windows_start_wine() {
     export WINEPREFIX="$PWD/$windows_out/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -28,6 +28,21 @@ windows_start_wine() {
         [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine did not make its prefix"; exit 1; }
     fi
     wineserver --persistent
-    trap 'wineserver --kill 2> /dev/null || true' EXIT
     wine cmd /c exit < /dev/null > /dev/null 2>&1
+}
+windows_stop_wine() { wineserver --kill 2> /dev/null || true; }
+
+# windows_chinese_locale: Wine takes the Windows locale (and with it code page 936) from
+# the Unix one. The machine need not have zh_CN.UTF-8: it is compiled once into
+# build-windows/locale and found through LOCPATH.
+windows_chinese_locale() {
+    local locales="$PWD/$windows_out/locale"
+    if [ ! -d "$locales/zh_CN.UTF-8" ]; then
+        mkdir -p "$locales"
+        localedef -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8"
+    fi
+    # This shell cannot take the locale itself (LOCPATH is read at its start): only its
+    # children do, so its warning is not shown.
+    export LOCPATH="$locales"
+    { export LANG=zh_CN.UTF-8; unset LC_ALL LC_CTYPE LC_MESSAGES; } 2> /dev/null
 }
