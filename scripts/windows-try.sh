@@ -4,12 +4,13 @@
 # into build-windows/try/: the manager's main window, the note window over it, and the
 # note window's second start with its notice.
 #
-#   scripts/windows-try.sh
+#   scripts/windows-try.sh [SCALE]     SCALE: Qt's scale factor, 1 by default
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=windows-lib.sh
 source scripts/windows-lib.sh
-built="$PWD/$windows_out/programs/kivora" pictures="$PWD/$windows_out/try"
+scale=${1:-1}
+built="$PWD/$windows_out/programs/kivora" pictures="$PWD/$windows_out/try/scale-$scale"
 [ -f "$built/kv2.exe" ] && [ -f "$built/quillary2.exe" ] || scripts/windows-build.sh
 export KIVORA_MANAGER_TITLE="Kivora v2.2" KIVORA_FIXTURE="$PWD/$windows_out/tools/tests/kvfixture"
 # shellcheck source=../tests/e2e/e2e_lib.sh
@@ -22,6 +23,16 @@ start_x_server
 start_window_manager
 start_tray_host
 windows_start_wine
+# The single instance's lock files of an earlier trial, whose programs this Wine server
+# never ran: a killed program leaves its lock, naming a process id that Wine hands out
+# again (to the next start of the same program), and every start after it would end at
+# once (docs/windows-build.md).
+rm -f "$WINEPREFIX"/drive_c/users/*/{kv2,quillary2}.{lock,display}
+# Wine hands no QT_* variable of this environment to a Windows program; the user's
+# environment in the registry it does.
+environment='HKCU\Environment'
+wine reg delete "$environment" /v QT_SCALE_FACTOR /f > /dev/null 2>&1 || true
+[ "$scale" = 1 ] || wine reg add "$environment" /v QT_SCALE_FACTOR /d "$scale" /f > /dev/null
 picture() { scrot --overwrite "$pictures/$1.png"; echo "picture: $pictures/$1.png"; }
 
 folder=$(new_fixture "try folder" "quillary2.exe kv2.exe doorbell.wav kvhelp.chm readme.txt" \
@@ -39,6 +50,9 @@ picture manager
 start_wine kv2.exe
 note=$(find_window class kv2) || fail "the note window did not show"
 picture note-window
+echo "the note window as the window manager sees it:"
+xprop -id "$note" WM_CLASS _NET_WM_WINDOW_OPACITY _NET_WM_STATE _NET_WM_WINDOW_TYPE | sed 's/^/  /'
+echo "the notification area holds:"; xwininfo -tree -id "$tray" | grep '^ *0x' | sed 's/^ */  /'
 
 start_wine kv2.exe
 find_window name '^注意$' > /dev/null || fail "a second note window told nothing"
