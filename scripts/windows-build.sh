@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds kv2.exe and quillary2.exe for 64-bit Windows with mingw-w64 and a static Qt, from
 # this source tree, into build-windows/programs/kivora/ with their program folder (help,
-# read-me, doorbell, default schedule, Qt's Chinese texts):
+# read-me, doorbell, default schedule, Qt's Chinese texts), and the unit suites for
+# Windows beside them (scripts/windows-unit-tests.sh runs them under Wine):
 #
 #   scripts/windows-build.sh
 #
@@ -21,7 +22,7 @@ cmake --build "$tools" -j"$windows_jobs" --target svgraster kvfixture
 
 cmake -S . -B "$programs" -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" -DKIVORA_WINDOWS_QT="$qt" \
       -DKIVORA_HOST_SVGRASTER="$PWD/$tools/assets/svgraster" \
-      -DKIVORA_BUILD_TESTS=OFF -DKIVORA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+      -DKIVORA_BUILD_TESTS=ON -DKIVORA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$programs" -j"$windows_jobs"
 echo "Built for Windows: $programs/kivora/"
 ls "$programs/kivora"

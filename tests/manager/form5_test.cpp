@@ -125,8 +125,9 @@ TEST_P(RestoredEntries, SelectTheirModeAndItemsAndComeBackUnchanged)
         {dialog.Combo3, c.hour},  {dialog.Combo4, c.minute}};
     for (const auto &[list, text] : lists) {
         EXPECT_EQ(list->isEnabled(), *text != 0) << list->currentText().toStdString();
-        if (*text)
+        if (*text) {
             EXPECT_EQ(list->currentText(), QString::fromUtf8(text));
+        }
     }
     dialog.Command2->click();
     EXPECT_EQ(folder.readBytes("remin.ini"),
