@@ -1,4 +1,5 @@
 # What the Windows scripts (scripts/windows-*.sh) share; sourced, from the clone's top.
+# shellcheck shell=bash
 #
 #   build-windows/wineprefix  Wine's prefix, made once
 #   build-windows/core        the Qt-free core and its suites (windows-core-tests.sh)
