@@ -20,9 +20,25 @@ kivora_packages=(
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
+# The Windows build alone (scripts/windows-*.sh): the cross compiler with posix threads,
+# Wine, Ninja for Qt's build, dpkg-source for Qt's Debian source package, GoogleTest's
+# sources, the host Qt whose tools Qt's Windows build runs, Qt's Chinese texts, the
+# Chinese locale Wine takes its own from, and what the trial under Wine runs on.
+# ./run.sh and ./test.sh do not install these.
+kivora_windows_packages=(
+  mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  wine wine64 ninja-build dpkg-dev googletest
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+  qt6-translations-l10n locales xvfb openbox trayer x11-utils xdotool scrot fonts-wqy-microhei
+)
+
+# kivora_install_missing [PACKAGE...]: installs the given packages, by default the
+# Linux build's list, skipping those already installed.
 kivora_install_missing() {
   local missing=() package
-  for package in "${kivora_packages[@]}"; do
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${kivora_packages[@]}")
+  for package in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi

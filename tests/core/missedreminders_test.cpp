@@ -1,7 +1,9 @@
 #include "core/reminders/missedreminders.h"
 
 #include "tests/support/tempfolder.h"
+#ifndef _WIN32
 #include "tests/support/unprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -95,8 +97,10 @@ TEST(MissedReminders, RingsOnceAcrossRunsAndNothingAtTheFirstStartEver)
     EXPECT_FALSE(MissedReminders(folder.path()).watchStarts("00000|8:00:00", at(12, 15, 8, 6)));
 }
 
+#ifndef _WIN32
 // A read-only program folder keeps the last watch of an earlier run; the ring could never
-// be remembered there, so it would ring at every start.
+// be remembered there, so it would ring at every start. (POSIX only: a folder is made
+// read-only through its permissions, which Windows' read-only attribute is not.)
 TEST(MissedReminders, AWatchThatCannotBeRecordedRingsNothingMissed)
 {
     test::TempFolder folder;
@@ -109,6 +113,7 @@ TEST(MissedReminders, AWatchThatCannotBeRecordedRingsNothingMissed)
     EXPECT_EQ(outcome, "silent");
     EXPECT_EQ(folder.readBytes("lastwatch.dat"), "2026-12-15 07:59:40\r\n");
 }
+#endif
 
 TEST(MissedReminders, AnArmedHourWritesOncePerHourBoundary)
 {
