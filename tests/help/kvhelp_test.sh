@@ -86,6 +86,10 @@ claims=(
   # A first start is ready to type in.
   "notewindow.html|must|第一次打开时[^。]*“1”[^。]*保存"
   "manager.html|must|第一次启动时[^。]*便条一[^。]*保存"
+  # Unsaved words are dropped only when the user says so; a log-out waits only for the save question.
+  "*|never|没有保存的修改会被丢弃"
+  "manager.html|must|载入另一张便条时，如果编辑框中有没保存的修改，程序会先询问"
+  "manager.html|must|注销或关机时，程序只询问是否保存：定时提醒正在运行的提示不会等您回答"
   # A window wholly on its screen; the pin puts it back at its reset place.
   "*|never|一部分在屏幕外[^。]*双击"
   "notewindow.html|must|完整地显示在它所在的屏幕上，任何缩放比例"
