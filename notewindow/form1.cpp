@@ -497,10 +497,21 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             onImage1DblClick();
     } else if (watched == Text1->viewport() && type == QEvent::MouseButtonDblClick) {
         onText1DblClick();
-    } else if (watched == Text1 && type == QEvent::KeyRelease) {
+    } else if (watched == Text1 && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat())
-            onText1KeyUp(key->key(), key->modifiers());
+        if (key->isAutoRepeat()) {
+            // Held down: one key, one press and one release.
+        } else if (type == QEvent::KeyPress) {
+            m_keysHeldAtPress[key->key()] = key->modifiers();
+        } else {
+            // A key counts with the keys held when it went down: a quick typist lets go of
+            // Ctrl a moment before S, and Ctrl+S must save all the same.
+            const auto held = m_keysHeldAtPress.find(key->key());
+            const Qt::KeyboardModifiers modifiers = held != m_keysHeldAtPress.end() ? held->second : key->modifiers();
+            if (held != m_keysHeldAtPress.end())
+                m_keysHeldAtPress.erase(held);
+            onText1KeyUp(key->key(), modifiers);
+        }
     }
     return Form::eventFilter(watched, event);
 }

@@ -11,6 +11,7 @@
 #include <QColor>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 class QLabel;
@@ -107,6 +108,8 @@ private:
     std::int16_t m_fontPoints = 0;
     bool m_noteTooLarge = false;  // its file is beyond the size of any note: nothing shown
     bool m_refused = false;
+    // The modifiers held as each key of the text box went down, until it comes up.
+    std::map<int, Qt::KeyboardModifiers> m_keysHeldAtPress;
     NoteFileWatcher *m_noteWatch = nullptr;
     // The note was saved elsewhere while the user was editing it here.
     bool m_savedElsewhereWhileEditing = false;

@@ -143,14 +143,15 @@ kill "$kv2_pid"; wait "$kv2_pid" 2>/dev/null || true
 
 # A first start at scale 2 from a fresh folder (no config.dat, no note, no pset.dat):
 # note 1 is shown wholly on the screen, words typed and saved with Ctrl+S go into
-# note.dat, and 关闭 can be clicked.
+# note.dat, and 关闭 can be clicked. Ctrl+S as a quick typist presses it: Ctrl let go a
+# moment before S.
 folder=$(new_fixture "first start" kv2)
 start_program kv2_pid QT_SCALE_FACTOR=2 "$folder/kv2"
 window=$(find_window class kv2) || fail "kv2 showed no window at its first start"
 wait_until 15 window_at "$window" 854 78 || fail "the first start shows the window at $(window_position "$window"), not wholly on the screen"
 xdotool mousemove $((854 + 200)) $((78 + 300)) click --repeat 2 --delay 80 1
 xdotool type --delay 20 "first words"
-xdotool keydown ctrl key s keyup ctrl
+xdotool keydown ctrl keydown s keyup ctrl keyup s
 note_file_holds() { iconv -f GB18030 -t UTF-8 "$folder/$1" 2>/dev/null | grep -qF "$2"; }
 wait_until 15 note_file_holds note.dat '"first words"' || fail "the first words were not saved into note.dat: $(ls -A "$folder"; no_notice || notice_text "$(notice_window)")"
 record_is "$folder" 4 "[KVnum]=1" || fail "the first save did not make note 1 the current note"

@@ -477,6 +477,35 @@ TEST_F(NoteWindowTest, CtrlSSavesTheShownNoteAndReloadsTheWindow)
     EXPECT_EQ(programEnds, 0);
 }
 
+// Ctrl+S counts as pressed with the keys held when S went down, however the keys come up.
+TEST_F(NoteWindowTest, CtrlSSavesWhenCtrlIsLetGoBeforeS)
+{
+    writeNote(1, kPlainNote);
+    folder.writeBytes("config.dat", configWith('1', '0', '0'));
+    Form1 *note = start();
+    QTest::mouseDClick(note->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    note->Text1->setPlainText(QStringLiteral("quick"));
+    QTest::keyPress(note->Text1, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(note->Text1, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyRelease(note->Text1, Qt::Key_Control, {});
+    QTest::keyRelease(note->Text1, Qt::Key_S, {});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(parseNoteRecord(gb18030ToUtf8(folder.readBytes("note.dat"))).record.noteText, "quick");
+    EXPECT_NE(form(), note) << "the window reloads after its save";
+
+    // And S pressed alone, Ctrl coming only before its release, is typing, not a save.
+    const std::string saved = folder.readBytes("note.dat");
+    QTest::mouseDClick(form()->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    Form1 *reloaded = form();
+    QTest::keyPress(reloaded->Text1, Qt::Key_S, {});
+    QTest::keyPress(reloaded->Text1, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyRelease(reloaded->Text1, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyRelease(reloaded->Text1, Qt::Key_Control, {});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(folder.readBytes("note.dat"), saved);
+    EXPECT_EQ(form(), reloaded);
+}
+
 // A first start: the words typed go into note 1, which becomes the current note.
 TEST_F(NoteWindowTest, CtrlSAtTheFirstStartSavesIntoNoteOne)
 {
