@@ -152,6 +152,12 @@ TEST(SingleInstanceRule, OneInstancePerDataFolder)
 
     SingleInstance againFirst(QStringLiteral("kv2"), folder.path() / "second" / ".." / "first" / "", where);
     ASSERT_TRUE(againFirst.anotherInstanceRunning());
+#ifdef _WIN32
+    // Windows' file names ignore case: "C:\NOTES" is "c:\notes".
+    const QString shouted = QString::fromStdU16String((folder / "first").u16string()).toUpper();
+    SingleInstance inCapitals(QStringLiteral("kv2"), shouted.toStdU16String(), where);
+    EXPECT_TRUE(inCapitals.anotherInstanceRunning());
+#endif
     ASSERT_TRUE(againFirst.activateRunningInstance());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !firstActivations.isEmpty(); }, 60'000));
     QCoreApplication::processEvents();
