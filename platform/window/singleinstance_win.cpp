@@ -60,9 +60,9 @@ bool SingleInstance::Channel::send(const QString &base, const QByteArray &messag
     const QByteArray line = message + '\n';
     if (socket.write(line) != line.size())
         return false;
-    // The line stays in the pipe until the running instance reads it (Qt's pipe keeps no
-    // buffer of its own); when that instance is this very process, its events must run
-    // for it to read. A line the pipe took at once leaves nothing to wait for.
+    // The line can stay pending until the running instance reads it (Wine does so); when
+    // that instance is this very process, its events must run for it to read. A line the
+    // pipe took at once leaves nothing to wait for.
     const QDeadlineTimer deadline(5000);
     while (socket.bytesToWrite() > 0 && !deadline.hasExpired()) {
         socket.waitForBytesWritten(20);
