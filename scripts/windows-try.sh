@@ -23,11 +23,6 @@ start_x_server
 start_window_manager
 start_tray_host
 windows_start_wine
-# The single instance's lock files of an earlier trial, whose programs this Wine server
-# never ran: a killed program leaves its lock, naming a process id that Wine hands out
-# again (to the next start of the same program), and every start after it would end at
-# once (docs/windows-build.md).
-rm -f "$WINEPREFIX"/drive_c/users/*/{kv2,quillary2}.{lock,display}
 # Wine hands no QT_* variable of this environment to a Windows program; the user's
 # environment in the registry it does.
 environment='HKCU\Environment'
@@ -57,4 +52,17 @@ echo "the notification area holds:"; xwininfo -tree -id "$tray" | grep '^ *0x' |
 start_wine kv2.exe
 find_window name '^注意$' > /dev/null || fail "a second note window told nothing"
 picture second-start
+
+# A killed note window keeps no later start out: Windows frees its mutex with it.
+wine taskkill /F /IM kv2.exe > /dev/null 2>&1 || fail "taskkill could not end kv2.exe"
+kv2_windows() { search_windows --onlyvisible --class kv2 | sort; }
+kv2_gone() { [ -z "$(kv2_windows)" ]; }
+wait_until 60 kv2_gone || fail "kv2.exe still shows a window after taskkill"
+# The notice is a window of kv2.exe too: a note window is any other.
+note_window_shown() { comm -23 <(kv2_windows) <(notice_windows | sort) | grep -q .; }
+kv2_answered() { note_window_shown || notice_shown; }
+start_wine kv2.exe
+wait_until 60 kv2_answered || fail "kv2.exe showed nothing after a killed one"
+picture after-kill
+no_notice || fail "the start after a killed note window was told it already runs"
 echo "windows-try: both programs started under Wine"

@@ -16,6 +16,9 @@ public:
     // Makes `folder` for this user alone when it is missing; true when it then is a folder
     // (not a link) of this user's that nobody else may enter.
     static bool make(const std::filesystem::path &folder);
+    // `dataFolder` spelled as every start of it spells it: on Windows, whose file names
+    // ignore case, in lower case; elsewhere as it is.
+    static std::filesystem::path oneSpelling(const std::filesystem::path &dataFolder);
 };
 
 }  // namespace kivora

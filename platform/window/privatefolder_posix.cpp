@@ -40,6 +40,11 @@ std::filesystem::path PrivateFolder::forUser(const std::filesystem::path &userRu
     return make(folder) ? folder : std::filesystem::path();
 }
 
+std::filesystem::path PrivateFolder::oneSpelling(const std::filesystem::path &dataFolder)
+{
+    return dataFolder;
+}
+
 bool PrivateFolder::make(const std::filesystem::path &folder)
 {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)

@@ -1,6 +1,9 @@
 #include "platform/window/privatefolder.h"
 
+#include <string>
 #include <system_error>
+
+#include <windows.h>
 
 namespace kivora {
 
@@ -18,6 +21,14 @@ std::filesystem::path PrivateFolder::forUser(const std::filesystem::path &userRu
 {
     const std::filesystem::path folder = userRuntime / "kivora";
     return make(folder) ? folder : std::filesystem::path();
+}
+
+std::filesystem::path PrivateFolder::oneSpelling(const std::filesystem::path &dataFolder)
+{
+    std::wstring spelled = dataFolder.wstring();
+    if (!spelled.empty())
+        ::CharLowerBuffW(spelled.data(), static_cast<DWORD>(spelled.size()));
+    return spelled;
 }
 
 bool PrivateFolder::make(const std::filesystem::path &folder)

@@ -24,7 +24,7 @@ SingleInstance::SingleInstance(const QString &programName, const std::filesystem
     // channel that another user could hold or plant.
     if (folder.empty() || !PrivateFolder::make(folder))
         return;
-    const std::filesystem::path base = folder / instanceName(programName.toStdString(), dataFolder);
+    const std::filesystem::path base = folder / instanceName(programName.toStdString(), PrivateFolder::oneSpelling(dataFolder));
     m_base = QString::fromStdU16String(base.u16string());
     m_lock = std::make_unique<Lock>(m_base);
 }

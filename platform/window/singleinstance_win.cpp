@@ -1,6 +1,8 @@
 #include "platform/window/lineframer.h"
 #include "platform/window/singleinstancechannel.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -55,8 +57,18 @@ bool SingleInstance::Channel::send(const QString &base, const QByteArray &messag
     socket.connectToServer(pipeName(base));
     if (!socket.waitForConnected(1000))
         return false;
-    socket.write(message + '\n');
-    const bool sent = socket.waitForBytesWritten(1000);
+    const QByteArray line = message + '\n';
+    if (socket.write(line) != line.size())
+        return false;
+    // The line can stay pending until the running instance reads it (Wine does so); when
+    // that instance is this very process, its events must run for it to read. A line the
+    // pipe took at once leaves nothing to wait for.
+    const QDeadlineTimer deadline(5000);
+    while (socket.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        socket.waitForBytesWritten(20);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    const bool sent = socket.bytesToWrite() == 0;
     socket.disconnectFromServer();
     return sent;
 }

@@ -50,7 +50,9 @@ TEST(SingleInstanceRule, SecondStartFindsTheFirstAndCanActivateIt)
     SingleInstance second(QStringLiteral("kv2"), data, where);
     EXPECT_TRUE(second.anotherInstanceRunning());
     EXPECT_TRUE(second.activateRunningInstance());
-    EXPECT_TRUE(activations.wait(60'000));
+    // The word may arrive while it is sent (a pipe that holds it until it is read lets the
+    // sender run this process's events) or later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !activations.isEmpty(); }, 60'000));
 
     SingleInstance otherProgram(QStringLiteral("quillary2"), data, where);
     EXPECT_FALSE(otherProgram.anotherInstanceRunning());
@@ -85,7 +87,7 @@ TEST(SingleInstanceRule, TheRunningInstanceStaysIdleAfterALaterStartHasCalled)
         ASSERT_TRUE(second.anotherInstanceRunning());
         ASSERT_TRUE(second.activateRunningInstance());
     }  // the later start has ended and closed its end of the channel
-    ASSERT_TRUE(activations.wait(60'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !activations.isEmpty(); }, 60'000));
 
     // While a 10 ms reference timer ticks 20 times, the channel wakes the instance at
     // most once more (a closed channel would wake it on every turn of the event loop).
@@ -130,7 +132,7 @@ TEST(SingleInstanceRule, ALockLeftByADeadProcessIsTakenOver)
     SingleInstance later(QStringLiteral("kv2"), folder.path(), where);
     EXPECT_TRUE(later.anotherInstanceRunning());
     EXPECT_TRUE(later.activateRunningInstance());
-    EXPECT_TRUE(activations.wait(60'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !activations.isEmpty(); }, 60'000));
 }
 
 // Each data folder has its own program: a second folder's start runs beside the first,
@@ -150,8 +152,14 @@ TEST(SingleInstanceRule, OneInstancePerDataFolder)
 
     SingleInstance againFirst(QStringLiteral("kv2"), folder.path() / "second" / ".." / "first" / "", where);
     ASSERT_TRUE(againFirst.anotherInstanceRunning());
+#ifdef _WIN32
+    // Windows' file names ignore case: "C:\NOTES" is "c:\notes".
+    const QString shouted = QString::fromStdU16String((folder / "first").u16string()).toUpper();
+    SingleInstance inCapitals(QStringLiteral("kv2"), shouted.toStdU16String(), where);
+    EXPECT_TRUE(inCapitals.anotherInstanceRunning());
+#endif
     ASSERT_TRUE(againFirst.activateRunningInstance());
-    ASSERT_TRUE(firstActivations.wait(60'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !firstActivations.isEmpty(); }, 60'000));
     QCoreApplication::processEvents();
     EXPECT_EQ(secondActivations.count(), 0);
 }

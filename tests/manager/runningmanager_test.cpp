@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -91,7 +92,7 @@ TEST(SecondManagerStart, AManagerThatNamedNoDisplayIsBroughtForward)
     RunningManager::meet(second, QStringLiteral(":3"));
     MsgBox::setPresenter({});
 
-    EXPECT_TRUE(activations.wait(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !activations.isEmpty(); }, 5000));
     EXPECT_FALSE(boxShown);
 }
 
