@@ -54,7 +54,8 @@ std::filesystem::path programFile(const std::filesystem::path &folder, const std
 
 std::filesystem::path toFilesystemPath(const QString &path)
 {
-    return std::filesystem::path(path.toStdU16String());
+    // Qt writes "/" on every system; Windows' own calls and the Run value want "\\".
+    return std::filesystem::path(path.toStdU16String()).make_preferred();
 }
 
 QString fromFilesystemPath(const std::filesystem::path &path)

@@ -17,7 +17,7 @@ std::string utf8(const std::filesystem::path &path)
 
 WriteResult failure(WriteStep step, const std::filesystem::path &path, const std::error_code &error)
 {
-    return WriteResult::failure(step, path, writeProblemFromErrno(error.value()), error.message());
+    return WriteResult::failure(step, path, writeProblemAt(path, error.value()), error.message());
 }
 
 }  // namespace

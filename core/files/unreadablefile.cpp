@@ -58,8 +58,9 @@ std::optional<WriteResult> refusalToWriteOverUnread(const std::filesystem::path 
     const int reason = readError(path, limit);
     if (reason == 0)
         return std::nullopt;
-    const WriteProblem problem =
-        reason == EACCES || reason == EPERM ? WriteProblem::ReadDenied : writeProblemFromErrno(reason);
+    WriteProblem problem = writeProblemAt(path, reason);
+    if (problem == WriteProblem::AccessDenied)
+        problem = WriteProblem::ReadDenied;
     return WriteResult::failure(WriteStep::ReadExisting, path, problem, std::strerror(reason));
 }
 

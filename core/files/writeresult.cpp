@@ -75,6 +75,14 @@ WriteProblem writeProblemFromErrno(int error)
     }
 }
 
+WriteProblem writeProblemAt(const std::filesystem::path &path, int error)
+{
+    std::error_code ignored;
+    if ((error == EACCES || error == EPERM) && std::filesystem::is_directory(path, ignored))
+        return WriteProblem::IsAFolder;
+    return writeProblemFromErrno(error);
+}
+
 std::string describeWriteFailure(const WriteResult &result)
 {
     std::string text = whatFailed(result) + "：" + why(result.problem) + "。";

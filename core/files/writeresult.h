@@ -56,6 +56,9 @@ struct WriteResult {
 
 // The problem behind a C library error number (errno).
 WriteProblem writeProblemFromErrno(int error);
+// The problem behind an error number met at `path`. Windows' C library tells a folder
+// in a file's place as no permission, where Linux says EISDIR; both read the same.
+WriteProblem writeProblemAt(const std::filesystem::path &path, int error);
 // A failed write told in Chinese: what could not be done with which file and why,
 // followed by the system's own words in brackets.
 std::string describeWriteFailure(const WriteResult &result);

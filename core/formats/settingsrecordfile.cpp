@@ -81,7 +81,7 @@ bool SettingsRecordFile::tooLarge() const
 WriteResult SettingsRecordFile::failure(WriteStep step) const
 {
     const int error = errno;
-    return WriteResult::failure(step, m_path, error ? writeProblemFromErrno(error) : WriteProblem::Other,
+    return WriteResult::failure(step, m_path, error ? writeProblemAt(m_path, error) : WriteProblem::Other,
                                 error ? std::strerror(error) : std::string{});
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 using test::TempFolder;
 
+#ifndef _WIN32  // log-on entries of the XDG desktops; Windows has the Run key below
 std::string readText(const std::filesystem::path &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -98,6 +99,7 @@ TEST(XdgAutostart, AnEntryThatCannotBeWrittenOrRemovedIsAFailure)
     EXPECT_FALSE(describeWriteFailure(removed).empty());
     EXPECT_TRUE(std::filesystem::is_directory(autostart.entryPath("Quillary2")));
 }
+#endif  // log-on entries of the XDG desktops
 
 // A Run key in memory that logs its calls and can refuse them.
 class FakeRunKey final : public RunKeyRegistry {

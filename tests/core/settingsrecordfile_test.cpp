@@ -6,6 +6,7 @@
 #include "tests/support/unprivileged.h"
 #endif
 
+#include <cerrno>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,22 @@ TEST(SettingsRecordFile, UnwritableFolderFailsWithoutCrashing)
 
 #ifndef _WIN32
 // A shared or system-wide installation: the user may read the program folder, not write it.
+// A folder in config.dat's place is told as such on every system: Windows' C library
+// reports it as no permission, Linux as EISDIR.
+TEST(SettingsRecordFile, AFolderInTheFilesPlaceIsToldAsAFolderWhateverTheSystemsError)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "config.dat");
+    const WriteResult written = SettingsRecordFile(folder.path()).write(SettingsRecord::CurrentNote, 2);
+    EXPECT_FALSE(written.ok);
+    EXPECT_EQ(written.problem, WriteProblem::IsAFolder);
+    for (const int error : {EACCES, EPERM, EISDIR})
+        EXPECT_EQ(writeProblemAt(folder / "config.dat", error), WriteProblem::IsAFolder) << error;
+    folder.writeBytes("file", "x");
+    EXPECT_EQ(writeProblemAt(folder / "file", EACCES), WriteProblem::AccessDenied);
+    EXPECT_EQ(writeProblemAt(folder / "missing", ENOSPC), WriteProblem::DiskFull);
+}
+
 TEST(SettingsRecordFile, AReadOnlyFolderStillGivesItsRecords)
 {
     TempFolder installed;

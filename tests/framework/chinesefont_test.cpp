@@ -1,5 +1,6 @@
 #include "framework/chinesefont.h"
 #include "platform/window/installedfaces.h"
+#include "tests/support/installedfont.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>
@@ -46,10 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
 // The set-up installs WenQuanYi Micro Hei; its Chinese names are names of the same font.
 TEST(InstalledFaces, TheDesktopsFontsAnswerToEachOfTheirNames)
 {
-    EXPECT_TRUE(isFaceInstalled(QStringLiteral("WenQuanYi Micro Hei")));
     EXPECT_TRUE(isFaceInstalled(QStringLiteral("文泉驿微米黑")));
     EXPECT_FALSE(isFaceInstalled(QStringLiteral("没有这种字体")));
     EXPECT_FALSE(isFaceInstalled(QString()));
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine's font list in a Chinese locale holds a font's Chinese name only";
+#endif
+    EXPECT_TRUE(isFaceInstalled(QStringLiteral("WenQuanYi Micro Hei")));
 }
 
 TEST(ChineseFontTest, AMissingFaceIsDrawnWithTheStandInAndAnInstalledOneWithItself)
@@ -59,12 +63,12 @@ TEST(ChineseFontTest, AMissingFaceIsDrawnWithTheStandInAndAnInstalledOneWithItse
 
     const QFont missing = chineseFont(QStringLiteral("没有这种字体"), 10.5);
     EXPECT_EQ(missing.family(), standIn);
-    EXPECT_EQ(QFontInfo(missing).family(), standIn);
+    EXPECT_EQ(QFontInfo(missing).family(), QFontInfo(QFont(standIn)).family());
     EXPECT_DOUBLE_EQ(missing.pointSizeF(), 10.5);
 
     const QFont localName = chineseFont(QStringLiteral("文泉驿微米黑"), 9);
     EXPECT_EQ(localName.family(), QStringLiteral("文泉驿微米黑"));  // the name stays as given
-    EXPECT_EQ(QFontInfo(localName).family(), QStringLiteral("WenQuanYi Micro Hei"));
+    EXPECT_TRUE(test::isWenQuanYi(QFontInfo(localName).family())) << QFontInfo(localName).family().toStdString();
 }
 
 }  // namespace

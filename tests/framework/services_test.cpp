@@ -24,8 +24,28 @@ using test::TempFolder;
 
 QString qpath(const std::filesystem::path &path) { return fromFilesystemPath(path); }
 
+// The Run value, the doorbell for PlaySound and the help for hh.exe are all composed
+// from the program folder, which Qt gives with "/".
+TEST(ProgramPaths, UseTheSystemsOwnSeparator)
+{
+#ifdef _WIN32
+    EXPECT_EQ(programFile(toFilesystemPath(QStringLiteral("C:/便签 程序")), "kv2").wstring(),
+              L"C:\\便签 程序\\kv2.exe");
+    EXPECT_EQ(toFilesystemPath(QStringLiteral("C:/")).wstring(), L"C:\\");
+    const std::wstring folder = ProgramInfo::programFolder().wstring();
+    EXPECT_EQ(folder.find(L'/'), std::wstring::npos) << ProgramInfo::programFolder().string();
+    EXPECT_EQ(programFile(ProgramInfo::programFolder(), "quillary2").wstring(), folder + L"\\quillary2.exe");
+    EXPECT_EQ((ProgramInfo::programFolder() / "doorbell.wav").wstring(), folder + L"\\doorbell.wav");
+#else
+    EXPECT_EQ(programFile(toFilesystemPath(QStringLiteral("/opt/便签 程序")), "kv2"), "/opt/便签 程序/kv2");
+#endif
+}
+
 TEST(ProcessStart, ArgumentsReachTheProgramWholeEvenWithBlanks)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "starts a shell script, which Windows cannot run";
+#endif
     TempFolder folder;  // its name has a blank in it
     const auto script = folder / "print args.sh";
     folder.writeBytes("print args.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"$(dirname \"$0\")/out.txt\"\n");

@@ -602,8 +602,10 @@ TEST_F(Form5Test, AStalledLoopRingsOnceForTheSecondItMissedAndNeverAgainAfterThe
 TEST_F(Form5Test, QuietTicksLeaveARecordThatAlreadySaysZeroUntouched)
 {
     start("00010");
-    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    std::filesystem::last_write_time(folder / "config.dat", old);
+    std::filesystem::last_write_time(folder / "config.dat",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    // As the file system keeps it: some keep a set time only to the second.
+    const auto old = std::filesystem::last_write_time(folder / "config.dat");
     tick(at(9, 4, 59));
     tick(at(9, 5, 10));
     EXPECT_EQ(std::filesystem::last_write_time(folder / "config.dat"), old);
